@@ -1,0 +1,35 @@
+# Shared compile settings for every layer target.
+function(olfactra_target_defaults target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(OLFACTRA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# One library per layer, built from every .cpp under the given folders.
+function(olfactra_add_layer target)
+  set(sources)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${target} STATIC ${sources})
+  olfactra_target_defaults(${target})
+endfunction()
+
+# One test program per folder of tests/, each test labelled and time-limited.
+function(olfactra_add_test_dir name dir label)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT found)
+    return()
+  endif()
+  add_executable(${name} ${found})
+  olfactra_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARGN} olfactra_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES LABELS ${label} TIMEOUT 120
+    DISCOVERY_TIMEOUT 60)
+endfunction()
