@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/stereo_buffer.h"
+
+namespace plat {
+
+// How one named clip is made: its length is fixed here, so it is known before any synthesis.
+struct SoundRecipe {
+  std::string_view name;
+  double seconds;
+  bool loop;   // made to repeat seamlessly: the last frame runs into the first
+  float peak;  // final peak level, full scale = 1
+  void (*render)(synth::StereoBuffer& out, synth::Rng& rng, int variant);
+  int variant;
+};
+
+// The game's sound catalogue and the renderer that turns a recipe into 16-bit stereo samples.
+class SoundSynth {
+ public:
+  static std::span<const SoundRecipe> Recipes();
+  static const SoundRecipe* Find(std::string_view name);
+  static size_t FrameCount(const SoundRecipe& recipe);
+  // Deterministic: the same recipe always gives the same samples.
+  static std::vector<int16_t> Render(const SoundRecipe& recipe);
+};
+
+}  // namespace plat

@@ -1,0 +1,195 @@
+#include "platform/audio/stereo_buffer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat::synth {
+
+Pan::Pan(float position) {
+  double angle = (std::clamp(position, -1.0f, 1.0f) + 1.0) * std::numbers::pi / 4.0;
+  // sqrt(2) keeps a centred sound at the same level in each channel as the mono input.
+  left = static_cast<float>(std::cos(angle) * std::numbers::sqrt2);
+  right = static_cast<float>(std::sin(angle) * std::numbers::sqrt2);
+}
+
+StereoBuffer::StereoBuffer(size_t frames, bool loop)
+    : loop_(loop), left_(frames, 0.0f), right_(frames, 0.0f) {}
+
+int64_t StereoBuffer::Wrap(int64_t frame) const {
+  const auto n = static_cast<int64_t>(Frames());
+  if (n == 0) return -1;
+  if (frame >= 0 && frame < n) return frame;
+  if (!loop_) return -1;
+  frame %= n;
+  return frame < 0 ? frame + n : frame;
+}
+
+void StereoBuffer::Add(int64_t frame, float left, float right) {
+  int64_t i = Wrap(frame);
+  if (i < 0) return;
+  left_[i] += left;
+  right_[i] += right;
+}
+
+void StereoBuffer::Strike(double time, std::span<const Mode> modes, float gain, Pan pan,
+                          double attack, double maxLength) {
+  const int64_t first = static_cast<int64_t>(time * kRate + 0.5);
+  const double attackFrames = std::max(attack * kRate, 1.0);
+  for (const Mode& m : modes) {
+    if (m.hz <= 0.0 || m.hz >= kRate * 0.45 || m.decay <= 0.0) continue;
+    // A damped two-pole recurrence: one multiply-add per sample instead of sin and exp.
+    const double w = kTwoPi * m.hz / kRate;
+    const double r = std::exp(-1.0 / (m.decay * kRate));
+    const double c1 = 2.0 * r * std::cos(w);
+    const double c2 = -r * r;
+    int64_t count = static_cast<int64_t>(std::min(m.decay * 9.2, maxLength) * kRate);
+    // A one-shot ends at its buffer's end: shorten the mode so its own fade lands there.
+    if (!loop_) count = std::min(count, static_cast<int64_t>(Frames()) - first);
+    const double tailStart = count * 0.8;
+    double yPrev = 0.0;
+    double y = 0.0;
+    for (int64_t i = 0; i < count; ++i) {
+      const double out = y;
+      const double next = i == 0 ? r * std::sin(w) : c1 * y + c2 * yPrev;
+      yPrev = y;
+      y = next;
+      float env = i < attackFrames ? SmoothStep01(i / attackFrames) : 1.0f;
+      // The last fifth of a cut-short mode fades, so it ends exactly at zero.
+      if (i > tailStart) env *= 1.0f - SmoothStep01((i - tailStart) / (count - tailStart));
+      AddPanned(first + i, static_cast<float>(out) * m.gain * gain * env, pan);
+    }
+  }
+}
+
+float StereoBuffer::Peak() const {
+  float peak = 0.0f;
+  for (size_t i = 0; i < Frames(); ++i)
+    peak = std::max({peak, std::fabs(left_[i]), std::fabs(right_[i])});
+  return peak;
+}
+
+double StereoBuffer::Rms() const {
+  if (Frames() == 0) return 0.0;
+  double sum = 0.0;
+  for (size_t i = 0; i < Frames(); ++i) sum += left_[i] * left_[i] + right_[i] * right_[i];
+  return std::sqrt(sum / (2.0 * Frames()));
+}
+
+void StereoBuffer::Scale(float gain) {
+  for (size_t i = 0; i < Frames(); ++i) {
+    left_[i] *= gain;
+    right_[i] *= gain;
+  }
+}
+
+void StereoBuffer::FadeEdges(double fadeIn, double fadeOut) {
+  const double n = static_cast<double>(Frames());
+  const double in = std::min(fadeIn * kRate, n / 2.0);
+  const double out = std::min(fadeOut * kRate, n / 2.0);
+  for (size_t i = 0; i < Frames(); ++i) {
+    float g = 1.0f;
+    if (in > 0.0 && i < in) g *= SmoothStep01(i / in);
+    // The last frame is the one that must reach zero.
+    double fromEnd = n - 1.0 - i;
+    if (out > 0.0 && fromEnd < out) g *= SmoothStep01(fromEnd / out);
+    left_[i] *= g;
+    right_[i] *= g;
+  }
+}
+
+std::vector<int16_t> StereoBuffer::ToPcm(float peak) const {
+  const float current = Peak();
+  const float gain = current > 0.0f ? peak / current : 0.0f;
+  std::vector<int16_t> pcm(Frames() * 2);
+  auto convert = [gain](float v) {
+    float s = std::clamp(v * gain, -1.0f, 1.0f) * 32767.0f;
+    return static_cast<int16_t>(std::lround(s));
+  };
+  for (size_t i = 0; i < Frames(); ++i) {
+    pcm[2 * i] = convert(left_[i]);
+    pcm[2 * i + 1] = convert(right_[i]);
+  }
+  return pcm;
+}
+
+namespace {
+
+class Comb {
+ public:
+  Comb(size_t length, float feedback, float damping)
+      : line_(length, 0.0f), feedback_(feedback), damping_(damping) {}
+  float Process(float x) {
+    float out = line_[pos_];
+    filtered_ = out * (1.0f - damping_) + filtered_ * damping_;
+    line_[pos_] = x + filtered_ * feedback_;
+    pos_ = (pos_ + 1) % line_.size();
+    return out;
+  }
+
+ private:
+  std::vector<float> line_;
+  size_t pos_ = 0;
+  float feedback_;
+  float damping_;
+  float filtered_ = 0.0f;
+};
+
+class Allpass {
+ public:
+  explicit Allpass(size_t length) : line_(length, 0.0f) {}
+  float Process(float x) {
+    float delayed = line_[pos_];
+    float out = delayed - x;
+    line_[pos_] = x + delayed * 0.5f;
+    pos_ = (pos_ + 1) % line_.size();
+    return out;
+  }
+
+ private:
+  std::vector<float> line_;
+  size_t pos_ = 0;
+};
+
+class Room {
+ public:
+  Room(size_t spread, float feedback, float damping) {
+    for (size_t len : {1116u, 1188u, 1277u, 1356u}) combs_.emplace_back(len + spread, feedback, damping);
+    for (size_t len : {556u, 441u}) allpasses_.emplace_back(len + spread);
+  }
+  float Process(float x) {
+    float sum = 0.0f;
+    for (Comb& c : combs_) sum += c.Process(x);
+    for (Allpass& a : allpasses_) sum = a.Process(sum);
+    return sum * 0.25f;
+  }
+
+ private:
+  std::vector<Comb> combs_;
+  std::vector<Allpass> allpasses_;
+};
+
+}  // namespace
+
+void ApplyRoom(StereoBuffer& buffer, float wet, float feedback, float damping) {
+  const size_t n = buffer.Frames();
+  if (n == 0) return;
+  Room left(0, feedback, damping);
+  Room right(23, feedback, damping);
+  // A loop primes the room with its own last seconds, so the state at the start is what the
+  // end leaves behind.
+  if (buffer.Loops()) {
+    size_t prime = std::min<size_t>(n, static_cast<size_t>(4.0 * kRate));
+    for (size_t i = n - prime; i < n; ++i) {
+      float mono = 0.5f * (buffer.Left(i) + buffer.Right(i));
+      left.Process(mono);
+      right.Process(mono);
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    float mono = 0.5f * (buffer.Left(i) + buffer.Right(i));
+    buffer.Left(i) += wet * left.Process(mono);
+    buffer.Right(i) += wet * right.Process(mono);
+  }
+}
+
+}  // namespace plat::synth

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <deque>
+
+#include "platform/core/math.h"
+
+namespace plat {
+
+// Pointer state for one frame: the mouse or the first finger, positions in screen pixels
+// with the origin at the bottom left. Events are queued by the window or a script and
+// applied at the start of a frame, at most one press or release per frame so a quick tap
+// is still seen as down in one frame and up in the next.
+class Input {
+ public:
+  bool GetMouseButtonDown(int button = 0) const { return button == 0 && down_; }
+  bool GetMouseButton(int button = 0) const { return button == 0 && held_; }
+  bool GetMouseButtonUp(int button = 0) const { return button == 0 && up_; }
+  Vec2 mousePosition() const { return position_; }
+
+  void QueuePress(Vec2 pixels);
+  void QueueMove(Vec2 pixels);
+  void QueueRelease(Vec2 pixels);
+  void QueueRelease() { QueueRelease(lastQueued_); }
+  bool HasQueuedEvents() const { return !queue_.empty(); }
+
+  void BeginFrame();
+
+ private:
+  enum class Kind { Press, Move, Release };
+  struct Event {
+    Kind kind;
+    Vec2 position;
+  };
+
+  std::deque<Event> queue_;
+  Vec2 position_{0.0f};
+  Vec2 lastQueued_{0.0f};
+  bool down_ = false;
+  bool held_ = false;
+  bool up_ = false;
+};
+
+}  // namespace plat

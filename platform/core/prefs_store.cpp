@@ -1,0 +1,110 @@
+#include "platform/core/prefs_store.h"
+
+#include <sqlite3.h>
+
+#include "platform/core/log.h"
+
+namespace plat {
+
+PrefsStore::~PrefsStore() { Close(); }
+
+void PrefsStore::Close() {
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+bool PrefsStore::Exec(const char* sql) {
+  char* msg = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+    lastError_ = msg ? msg : sqlite3_errmsg(db_);
+    sqlite3_free(msg);
+    return false;
+  }
+  return true;
+}
+
+bool PrefsStore::Open(const std::filesystem::path& file, std::string* error) {
+  Close();
+  if (sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                      nullptr) != SQLITE_OK) {
+    lastError_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    Close();
+    if (error) *error = lastError_;
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  // WAL keeps a crash mid-write from damaging what was stored before it.
+  bool ok = Exec("PRAGMA journal_mode=WAL;") && Exec("PRAGMA synchronous=NORMAL;") &&
+            Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value TEXT NOT NULL);");
+  if (!ok) {
+    if (error) *error = lastError_;
+    Close();
+  }
+  return ok;
+}
+
+bool PrefsStore::OpenInMemory() {
+  Close();
+  if (sqlite3_open(":memory:", &db_) != SQLITE_OK) return false;
+  return Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value TEXT NOT NULL);");
+}
+
+std::optional<std::string> PrefsStore::GetString(const std::string& key) const {
+  if (!db_) return std::nullopt;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1;", -1, &stmt, nullptr) !=
+      SQLITE_OK) {
+    lastError_ = sqlite3_errmsg(db_);
+    return std::nullopt;
+  }
+  sqlite3_bind_text(stmt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  std::optional<std::string> out;
+  if (sqlite3_step(stmt) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    out = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+  }
+  sqlite3_finalize(stmt);
+  return out;
+}
+
+bool PrefsStore::SetString(const std::string& key, const std::string& value) {
+  if (!db_) {
+    lastError_ = "the preference store is not open";
+    return false;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  const char* sql =
+      "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+      "ON CONFLICT(key) DO UPDATE SET value = excluded.value;";
+  if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    lastError_ = sqlite3_errmsg(db_);
+    return false;
+  }
+  sqlite3_bind_text(stmt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(stmt, 2, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+  // One statement outside an explicit transaction is its own transaction, committed on return.
+  const int rc = sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) {
+    lastError_ = sqlite3_errmsg(db_);
+    Log::Error("preference write failed: " + lastError_);
+    return false;
+  }
+  return true;
+}
+
+bool PrefsStore::DeleteKey(const std::string& key) {
+  if (!db_) return false;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &stmt, nullptr) !=
+      SQLITE_OK) {
+    lastError_ = sqlite3_errmsg(db_);
+    return false;
+  }
+  sqlite3_bind_text(stmt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE;
+}
+
+}  // namespace plat

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace plat {
+
+// Handles issued by a Renderer; 0 is "none".
+using MeshId = uint32_t;
+using TextureId = uint32_t;
+
+// Right-handed world, Y up. The camera looks along its local -Z with +Y up, so an identity
+// rotation looks towards -Z.
+struct CameraView {
+  Vec3 position{0.0f, 0.0f, 5.0f};
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  float fovY = 60.0f;  // vertical, degrees
+  float nearPlane = 0.1f;
+  float farPlane = 100.0f;
+  int viewportWidth = 540;  // pixels of the drawable
+  int viewportHeight = 960;
+};
+
+struct KeyLight {
+  Vec3 direction{-0.35f, -1.0f, -0.45f};  // the way the light travels
+  Color color{1.0f, 0.97f, 0.92f, 1.0f};
+  float intensity = 1.0f;
+  bool shadows = true;
+  float shadowSoftness = 1.0f;   // filter width in shadow-map texels
+  float shadowStrength = 0.75f;  // 1 removes all key light in shadow
+  // The region that casts and receives shadows; a radius of 0 fits it to the shadow casters.
+  Vec3 shadowCenter{0.0f};
+  float shadowRadius = 0.0f;
+};
+
+enum MaterialFlags : uint32_t {
+  kMaterialUnlit = 1u << 0,           // base colour plus emission, no lighting
+  kMaterialDoubleSided = 1u << 1,     // no back-face culling; glass draws its inside first
+  kMaterialGlassHighlight = 1u << 2,  // fresnel edge and a bright streak, for glass
+  kMaterialNoShadowCast = 1u << 3,    // floors and walls that only receive
+  kMaterialNoShadowReceive = 1u << 4,
+  kMaterialLiquid = 1u << 5,  // cut at Liquid::levelY, two-colour gradient and a foam band
+};
+
+// A liquid filling its mesh up to a world height, seen through a cut whose inside shows
+// the surface colour (draw it double-sided).
+struct LiquidLook {
+  float bottomY = 0.0f;  // world height where the gradient starts (baseColor)
+  float levelY = 1.0f;   // world height of the surface; fragments above are cut away
+  Color topColor{1.0f};  // colour at the surface
+  Color foamColor{1.0f};
+  float foamHeight = 0.02f;  // world units under the surface drawn as foam
+};
+
+// Colours are sRGB, as designers write them; the lit shader works in linear light.
+struct Material {
+  Color baseColor{1.0f};
+  float shininess = 24.0f;  // Blinn-Phong exponent
+  float specular = 0.25f;   // highlight strength
+  Color emission{0.0f};     // added after lighting; alpha unused
+  float opacity = 1.0f;     // below 1 the item draws in the transparent pass
+  uint32_t flags = 0;
+  LiquidLook liquid;
+};
+
+struct MeshItem {
+  MeshId mesh = 0;
+  Mat4 model{1.0f};
+  Material material;
+};
+
+// A camera-facing quad centred on position; size is its full width in world units.
+struct Particle {
+  Vec3 position{0.0f};
+  float size = 0.1f;
+  Color color{1.0f};
+  float rotation = 0.0f;  // radians, around the view direction
+};
+
+struct ParticleBatch {
+  TextureId texture = 0;  // 0 draws a soft round dot
+  bool additive = false;
+  std::vector<Particle> particles;
+};
+
+// UI vertices are in drawable pixels, origin top-left; colour is sRGB with straight alpha,
+// multiplied by the texture.
+struct UiVertex {
+  Vec2 position{0.0f};
+  Vec2 uv{0.0f};
+  Color color{1.0f};
+};
+
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;  // origin top-left
+};
+
+// A run of UiList::vertices, drawn as a triangle list (three vertices per triangle).
+struct UiBatch {
+  TextureId texture = 0;  // 0 is plain white
+  uint32_t firstVertex = 0;
+  uint32_t vertexCount = 0;
+  bool clip = false;
+  PixelRect scissor;
+};
+
+struct UiList {
+  std::vector<UiVertex> vertices;
+  std::vector<UiBatch> batches;
+
+  void Clear() {
+    vertices.clear();
+    batches.clear();
+  }
+};
+
+// Everything one frame draws. Clear() keeps the storage, so refilling it each frame is cheap.
+struct DrawList {
+  CameraView camera;
+  Color clearColor{0.965f, 0.890f, 0.847f, 1.0f};  // blush
+  KeyLight light;
+  Color ambient{0.50f, 0.46f, 0.50f, 1.0f};
+  float rimLight = 0.25f;
+  std::vector<MeshItem> opaque;
+  std::vector<MeshItem> transparent;  // any order; sorted back to front when drawn
+  std::vector<ParticleBatch> particles;
+  UiList ui;
+
+  void Clear() {
+    opaque.clear();
+    transparent.clear();
+    particles.clear();
+    ui.Clear();
+  }
+};
+
+}  // namespace plat

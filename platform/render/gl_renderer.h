@@ -1,0 +1,102 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/renderer.h"
+
+namespace plat {
+
+struct GlRendererOptions {
+  int shadowMapSize = 1024;
+};
+
+// Forward renderer for OpenGL 3.3 core or OpenGL ES 3.0: a shadow map for the key light,
+// opaque items, transparent items back to front, billboards, then the UI.
+class GlRenderer final : public Renderer {
+ public:
+  // Needs the window's context to be current; returns nullptr and the reason otherwise.
+  static std::unique_ptr<GlRenderer> Create(std::string& error,
+                                            const GlRendererOptions& options = {});
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  MeshId UploadMesh(const MeshData& mesh) override;
+  void FreeMesh(MeshId id) override;
+  TextureId CreateTexture(int w, int h, const uint8_t* rgba, bool linearFilter) override;
+  bool UpdateTexture(TextureId id, int x, int y, int w, int h, const uint8_t* rgba) override;
+  void FreeTexture(TextureId id) override;
+  void Render(const DrawList& list) override;
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) override;
+  const RenderStats& Stats() const override { return stats_; }
+
+  bool IsGles() const { return gles_; }
+  int Samples() const { return samples_; }
+
+ private:
+  struct Mesh {
+    unsigned int vao = 0, vbo = 0, ibo = 0;
+    int indexCount = 0;
+    Vec3 center{0.0f};  // bounding sphere in model space
+    float radius = 0.0f;
+  };
+  struct Texture {
+    unsigned int name = 0;
+    int w = 0, h = 0;
+  };
+  struct LitUniforms {
+    int viewProj, model, normalMat, lightViewProj, normalBias, cameraPos, view, toLight,
+        lightColor, ambient, rim, base, emission, spec, flags, shadowMap, shadow, liquid,
+        liquidTop, foam;
+  };
+  struct ShadowUniforms {
+    int lightMvp, model, cutY;
+  };
+  struct StreamBuffer {
+    unsigned int vao = 0, vbo = 0;
+    size_t capacity = 0;
+  };
+  // One item of the opaque or transparent pass, with its sort depth.
+  struct Queued {
+    const MeshItem* item;
+    const Mesh* mesh;
+    float depth;
+  };
+
+  GlRenderer() = default;
+  bool Init(std::string& error, const GlRendererOptions& options);
+  void ShadowPass(const DrawList& list, const Mat4& lightViewProj);
+  bool FitShadow(const DrawList& list, Mat4& lightViewProj) const;
+  void MeshPass(const DrawList& list, const Mat4& view, const Mat4& viewProj,
+                const Mat4& lightViewProj, bool shadowsOn);
+  void DrawItem(const Queued& q, bool transparent);
+  void ParticlePass(const DrawList& list, const Mat4& viewProj);
+  void UiPass(const DrawList& list);
+  void Upload(StreamBuffer& buffer, const void* data, size_t bytes);
+
+  bool gles_ = false;
+  int samples_ = 0;
+  HandlePool<Mesh> meshes_;
+  HandlePool<Texture> textures_;
+  RenderStats stats_;
+  int frameWidth_ = 0, frameHeight_ = 0;
+
+  unsigned int litProgram_ = 0, shadowProgram_ = 0, particleProgram_ = 0, uiProgram_ = 0;
+  LitUniforms lit_{};
+  ShadowUniforms shadowU_{};
+  int particleViewProj_ = -1, particleTexture_ = -1, particleRound_ = -1;
+  int uiViewport_ = -1, uiTexture_ = -1;
+
+  unsigned int shadowFbo_ = 0, shadowTexture_ = 0;
+  int shadowSize_ = 0;
+  unsigned int whiteTexture_ = 0;
+  StreamBuffer particleBuffer_, uiBuffer_;
+
+  // Reused every frame so drawing allocates nothing once warmed up.
+  std::vector<Queued> opaqueQueue_, transparentQueue_;
+  std::vector<float> particleVertices_;
+};
+
+}  // namespace plat

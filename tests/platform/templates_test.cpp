@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/scene/scene.h"
+#include "platform/scene/templates.h"
+#include "tests/support/test_support.h"
+
+using namespace plat;
+
+namespace {
+
+class Label : public Component {
+ public:
+  OLF_COMPONENT(Label)
+  std::string text;
+  float size = 0;
+  Color color{0};
+  Ref<GameObject> target;
+  bool awakeSawTarget = false;
+  void Deserialize(FieldReader& f) override {
+    f.Get("text", text);
+    f.Get("size", size);
+    f.Get("color", color);
+    f.GetRef("target", target);
+  }
+  void Awake() override { awakeSawTarget = target.Alive(); }
+};
+
+class TemplatesTest : public ::testing::Test {
+ protected:
+  TemplatesTest() {
+    Log::SetOutputEnabled(false);
+    EngineOptions o;
+    o.assetsDir = dir.path();
+    engine = std::make_unique<Engine>(o);
+    engine->components().Register<Label>("Label");
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    auto file = dir.path() / "prefabs" / rel;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+  }
+  testsupport::TempDir dir;
+  testsupport::LogCapture log;
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(TemplatesTest, InstantiatesATreeWithComponentsAndReferences) {
+  Write("UI/Panel.json", R"({
+    "name": "Panel", "layer": "UI",
+    "transform": {"position": [1, 2, 3]},
+    "components": [{"type": "Label", "text": "hi", "size": 40, "color": "#E86A92",
+                    "target": "Body/Button"}],
+    "children": [{"name": "Body", "children": [{"name": "Button", "active": false}]}]
+  })");
+  GameObject* parent = engine->scene().CreateObject("Canvas");
+  GameObject* panel = engine->resources().Instantiate("Prefabs/UI/Panel", parent->transform());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->transform()->parent(), parent->transform());
+  EXPECT_EQ(panel->layer(), NameToLayer("UI"));
+  EXPECT_EQ(panel->transform()->localPosition(), Vec3(1, 2, 3));
+  auto* label = panel->GetComponent<Label>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "hi");
+  EXPECT_FLOAT_EQ(label->size, 40);
+  EXPECT_NEAR(label->color.r, 0xE8 / 255.0f, 1e-6);
+  EXPECT_TRUE(label->awakeSawTarget) << "references are resolved before any hook runs";
+  EXPECT_EQ(label->target.Get(), engine->scene().FindIncludingInactive("Canvas/Panel/Body/Button"));
+  EXPECT_FALSE(label->target->activeSelf());
+  // A second copy is independent of the first.
+  GameObject* again = engine->resources().Instantiate("Prefabs/UI/Panel", parent->transform());
+  EXPECT_NE(again, panel);
+  EXPECT_EQ(parent->transform()->childCount(), 2);
+}
+
+TEST_F(TemplatesTest, NestedTemplatesAreBuiltInPlace) {
+  Write("UI/Button.json", R"({"name": "Button", "components": [{"type": "Label", "text": "ok"}]})");
+  Write("UI/Dialog.json", R"({"name": "Dialog", "children": [
+      {"template": "Prefabs/UI/Button", "name": "Close"}]})");
+  GameObject* d = engine->resources().Instantiate("Prefabs/UI/Dialog", nullptr);
+  ASSERT_NE(d, nullptr);
+  Transform* close = d->transform()->Find("Close");
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->gameObject()->GetComponent<Label>()->text, "ok");
+}
+
+TEST_F(TemplatesTest, MissingTemplateIsNoneAndBrokenOnesNameTheirFile) {
+  EXPECT_EQ(engine->resources().LoadTemplate("Prefabs/UI/Nope"), nullptr);
+  EXPECT_EQ(engine->resources().LoadTemplate("Prefabs/../../etc/passwd"), nullptr);
+
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"A.json", R"({"name": "A", "components": [{"type": "Sparkle"}]})",
+       "unknown component type \"Sparkle\""},
+      {"B.json", R"({"name": "B", "components": [{"type": "Label", "colour": "#fff"}]})",
+       "unknown field \"colour\""},
+      {"C.json", R"({"name": "C", "components": [{"type": "Label", "size": "big"}]})",
+       "field \"size\": expected a number"},
+      {"D.json", R"({"name": "D", "children": [)", "not valid JSON"},
+      {"E.json", R"({"name": "E", "components": [{"type": "Label", "target": "Nobody"}]})",
+       "no object at \"Nobody\""},
+      {"F.json", R"({"name": "F", "layer": "Sky"})", "unknown layer \"Sky\""},
+  };
+  for (const Case& c : cases) {
+    Write(c.file, c.text);
+    const std::string path = std::string("Prefabs/") + std::string(c.file).substr(0, 1);
+    try {
+      engine->resources().Instantiate(path, nullptr);
+      ADD_FAILURE() << c.file << " should not load";
+    } catch (const AssetError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(c.file), std::string::npos) << what;
+      EXPECT_NE(what.find(c.expected), std::string::npos) << what;
+    }
+  }
+  // A failed build leaves nothing behind in the scene.
+  EXPECT_EQ(engine->scene().objectCount(), 0u);
+}
+
+TEST_F(TemplatesTest, ValidateAllStopsAtTheFirstBrokenTemplate) {
+  Write("Good.json", R"({"name": "Good"})");
+  engine->resources().ValidateAll();
+  EXPECT_EQ(engine->scene().objectCount(), 0u) << "validation leaves no objects";
+  Write("Zed.json", R"({"name": "Zed", "components": [{"type": "Nope"}]})");
+  EXPECT_THROW(engine->resources().ValidateAll(), AssetError);
+}
+
+}  // namespace
