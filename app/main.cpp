@@ -1,1 +1,114 @@
-int main() { return 0; }
+// The command line of the game.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: olfactra [--data-dir DIR] [--assets DIR] [--lang zh|en] [--window WxH]\n"
+    "                [--headless] [--frames N] [--seed S] [--screenshot FILE.png]";
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+struct BadArgs {
+  std::string what;
+};
+
+bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+GameOptions Parse(int argc, char** argv) {
+  GameOptions o;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw BadArgs{a + " needs a value"};
+      return args[++i];
+    };
+    long long n = 0;
+    if (a == "--data-dir") {
+      o.dataDir = value();
+    } else if (a == "--assets") {
+      o.assetsDir = value();
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frames") {
+      if (!ParseInt(value(), 0, 1LL << 31, n)) throw BadArgs{"--frames takes a whole number"};
+      o.frames = static_cast<int>(n);
+    } else if (a == "--seed") {
+      const std::string& v = value();
+      char* end = nullptr;
+      errno = 0;
+      unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v[0] == '-' || errno != 0 || *end != '\0') {
+        throw BadArgs{"--seed takes a whole number"};
+      }
+      o.seed = s;
+    } else if (a == "--lang") {
+      const std::string& v = value();
+      if (v == "zh") o.language = Language::Ch;
+      else if (v == "en") o.language = Language::En;
+      else throw BadArgs{"--lang takes zh or en"};
+    } else if (a == "--window") {
+      const std::string& v = value();
+      const size_t x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 16384, w) ||
+          !ParseInt(v.substr(x + 1), 64, 16384, h)) {
+        throw BadArgs{"--window takes WIDTHxHEIGHT, such as 540x960"};
+      }
+      o.windowWidth = static_cast<int>(w);
+      o.windowHeight = static_cast<int>(h);
+    } else if (a == "--screenshot") {
+      o.screenshot = value();
+    } else if (a == "--help" || a == "-h") {
+      std::puts(kUsage);
+      std::exit(0);
+    } else {
+      throw BadArgs{"unknown argument " + a};
+    }
+  }
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  GameOptions options;
+  try {
+    options = Parse(argc, argv);
+  } catch (const BadArgs& e) {
+    std::fprintf(stderr, "olfactra: %s\n%s\n", e.what.c_str(), kUsage);
+    return 2;
+  }
+  if (!options.screenshot.empty() && options.frames < 0) {
+    std::fprintf(stderr, "olfactra: --screenshot needs --frames N\n%s\n", kUsage);
+    return 2;
+  }
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  try {
+    Game game(options);
+    game.Boot();
+    game.Run(&g_stop);
+  } catch (const StartError& e) {
+    std::fprintf(stderr, "olfactra: %s\n", e.what());
+    return e.code;
+  }
+  return 0;
+}

@@ -35,13 +35,12 @@ struct WaitSeconds {
 struct WaitRealSeconds {
   float seconds;
 };
-struct WaitUntil {
-  std::function<bool()> condition;
-};
 
 // A timed routine: a resumable sequence of steps, each ending with a wait.
 //   Routine Blink() { co_await WaitSeconds{0.5f}; ... co_await NextFrame{}; ... }
 // Awaiting another Routine runs it to its end before this one goes on.
+// GCC 12 may destroy a temporary with a heap-owning member twice inside co_await, so a
+// condition wait is awaited as a named value: `Wait w = Wait::Until(f); co_await std::move(w);`.
 class Routine {
  public:
   struct promise_type {
@@ -68,7 +67,6 @@ class Routine {
     Suspend await_transform(WaitRealSeconds w) {
       return await_transform(Wait::RealSeconds(w.seconds));
     }
-    Suspend await_transform(WaitUntil w) { return await_transform(Wait::Until(std::move(w.condition))); }
     Suspend await_transform(Routine&& nested);
   };
 

@@ -100,6 +100,14 @@ void TemplateContext::ResolveAll() {
 }
 
 GameObject* TemplateContext::ResolvePath(const std::string& path) const {
+  if (!path.empty() && path[0] == '/') {
+    if (sceneHolder_) {
+      Transform* t = sceneHolder_->transform()->Find(path.substr(1));
+      return t ? t->gameObject() : nullptr;
+    }
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->scene().FindIncludingInactive(path.substr(1)) : nullptr;
+  }
   if (!root_) return nullptr;
   Transform* t = root_->transform()->Find(path);
   return t ? t->gameObject() : nullptr;
@@ -329,6 +337,50 @@ std::vector<std::string> Resources::ListTemplates() const {
   }
   std::sort(out.begin(), out.end());
   return out;
+}
+
+std::vector<GameObject*> Resources::LoadScene(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw AssetError(file.string() + ": cannot be read");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  json j;
+  try {
+    j = json::parse(buffer.str());
+  } catch (const json::parse_error& e) {
+    throw AssetError(file.string() + ": not valid JSON (" + e.what() + ")");
+  }
+  if (!j.is_array()) throw AssetError(file.string() + ": a scene is a list of root objects");
+  Scene& scene = Engine::Current().scene();
+  GameObject* holder = scene.CreateObject("__scene_holder");
+  holder->SetActive(false);
+  std::vector<std::unique_ptr<Template>> parts;
+  std::vector<std::unique_ptr<TemplateContext>> contexts;
+  std::vector<GameObject*> roots;
+  try {
+    for (size_t i = 0; i < j.size(); ++i) {
+      auto t = std::make_unique<Template>();
+      t->path = "scene:" + std::to_string(i);
+      t->file = file;
+      t->root = ParseNode(j[i], file.string(), "");
+      auto ctx = std::make_unique<TemplateContext>(*t, nullptr);
+      ctx->SetSceneHolder(holder);
+      GameObject* obj = Build(t->root, holder->transform(), *ctx, t->root.name, 0);
+      ctx->SetRoot(obj);
+      roots.push_back(obj);
+      parts.push_back(std::move(t));
+      contexts.push_back(std::move(ctx));
+    }
+    // Every root exists now, so references may cross from one to another.
+    for (auto& ctx : contexts) ctx->ResolveAll();
+  } catch (...) {
+    scene.DestroyImmediate(holder);
+    throw;
+  }
+  // Move every root out of the holder, then activate in file order.
+  for (GameObject* r : roots) r->transform()->SetParent(nullptr, false);
+  scene.DestroyImmediate(holder);
+  return roots;
 }
 
 void Resources::ValidateAll() {

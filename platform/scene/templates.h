@@ -35,7 +35,8 @@ class FieldReader {
     if (!Get(key, out)) Fail(std::string("missing field \"") + key + "\"");
   }
   // A reference to another object of the same template, by path from the template's root
-  // ("" is the root itself); resolved once the whole tree exists.
+  // ("" is the root itself), or from a scene root when it starts with "/"; resolved once the
+  // whole tree exists.
   template <class T>
   bool GetRef(const char* key, Ref<T>& out);
   bool GetObjectRef(const char* key, Ref<GameObject>& out);
@@ -118,11 +119,14 @@ class TemplateContext {
   void SetRoot(GameObject* root) { root_ = root; }
   void Defer(std::function<void()> resolve) { deferred_.push_back(std::move(resolve)); }
   void ResolveAll();
+  // While a scene file is built, "/" paths are looked up under this holder of its roots.
+  void SetSceneHolder(GameObject* holder) { sceneHolder_ = holder; }
   GameObject* ResolvePath(const std::string& path) const;
 
  private:
   const Template& template_;
   GameObject* root_;
+  GameObject* sceneHolder_ = nullptr;
   std::vector<std::function<void()>> deferred_;
 };
 
@@ -147,6 +151,9 @@ class Resources {
   // Parses and builds every template once, so a broken one stops the start, not a level.
   void ValidateAll();
   std::vector<std::string> ListTemplates() const;
+  // Builds a scene file (a JSON list of root objects in the template format) into the scene.
+  // References starting with "/" name objects by their path from a scene root.
+  std::vector<GameObject*> LoadScene(const std::filesystem::path& file);
 
  private:
   GameObject* Build(const TemplateNode& node, Transform* parent, TemplateContext& ctx,

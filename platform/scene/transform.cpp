@@ -79,8 +79,7 @@ Vec3 Transform::TransformDirection(const Vec3& d) const { return rotation() * d;
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
   Vec3 dir = target - position();
   if (glm::length(dir) < 1e-6f) return;
-  // Forward is +Z, as the rest of the scene expects.
-  SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+  SetRotation(glm::quatLookAtRH(glm::normalize(dir), worldUp));
 }
 
 Transform* Transform::parent() const {

@@ -34,7 +34,8 @@ class Transform : public Component {
   Vec3 TransformPoint(const Vec3& p) const;
   Vec3 InverseTransformPoint(const Vec3& p) const;
   Vec3 TransformDirection(const Vec3& d) const;
-  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  // The world is right-handed with Y up; an object looks along its local -Z, as cameras do.
+  Vec3 forward() const { return rotation() * Vec3(0, 0, -1); }
   Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
   void LookAt(const Vec3& target, const Vec3& worldUp = Vec3(0, 1, 0));

@@ -1,0 +1,42 @@
+#include <benchmark/benchmark.h>
+
+#include "platform/audio/null_audio.h"
+#include "platform/audio/sound_library.h"
+#include "platform/audio/sound_synth.h"
+
+namespace {
+
+// What a first play costs when nothing was prepared: one synthesis of the named clip.
+void BM_SynthesiseClip(benchmark::State& state, const char* name) {
+  const plat::SoundRecipe* recipe = plat::SoundSynth::Find(name);
+  for (auto _ : state) benchmark::DoNotOptimize(plat::SoundSynth::Render(*recipe).data());
+  state.SetLabel(name);
+}
+BENCHMARK_CAPTURE(BM_SynthesiseClip, select_click, "Select_Click")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesiseClip, pour, "Pour")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesiseClip, main_music, "Music 01main")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesiseClip, game_music, "Music 02game")->Unit(benchmark::kMillisecond);
+
+// Start-up cost of the catalogue itself: it must not synthesise anything.
+void BM_BuildLibrary(benchmark::State& state) {
+  for (auto _ : state) {
+    plat::SoundLibrary library;
+    benchmark::DoNotOptimize(library.Get("bling"));
+  }
+}
+BENCHMARK(BM_BuildLibrary)->Unit(benchmark::kMicrosecond);
+
+// A headless frame with a few sounds playing.
+void BM_NullAudioFrame(benchmark::State& state) {
+  plat::SoundLibrary library;
+  plat::NullAudio audio;
+  const plat::AudioClip& click = *library.Get("Select_Click");
+  audio.Play(*library.Get("Music 01main"), 1.0f, true);
+  for (auto _ : state) {
+    audio.Play(click, 1.0f, false);
+    audio.Advance(1.0 / 60.0);
+  }
+}
+BENCHMARK(BM_NullAudioFrame);
+
+}  // namespace

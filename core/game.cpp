@@ -1,0 +1,155 @@
+#include "core/game.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "core/game_manager.h"
+#include "data/config/config_loader.h"
+#include "data/game_data.h"
+#include "frame/game_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/host.h"
+#include "platform/render/renderer.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/view/camera.h"
+#include "platform/view/render_system.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/templates.h"
+
+namespace fs = std::filesystem;
+
+fs::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "olfactra";
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return fs::path(home) / ".local" / "share" / "olfactra";
+  }
+  return fs::current_path() / "olfactra-data";
+}
+
+void RegisterGameComponents(plat::ComponentRegistry& registry) {
+  registry.Register<plat::Camera>("Camera");
+  registry.Register<plat::MeshRenderer>("MeshRenderer");
+  registry.Register<plat::SceneLighting>("SceneLighting");
+  registry.Register<GameManager>("GameManager");
+}
+
+Game::Game(GameOptions options) : options_(std::move(options)) {}
+
+Game::~Game() {
+  if (engine_) engine_->NotifyQuit();
+  engine_.reset();  // the renderer goes with the engine, before the window
+  render_.reset();
+  host_.reset();
+}
+
+void Game::Boot() {
+  dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+  std::error_code ec;
+  fs::create_directories(dataDir_, ec);
+  if (ec || !fs::is_directory(dataDir_)) {
+    throw StartError(3, "cannot create the data directory " + dataDir_.string() + ": " +
+                            (ec ? ec.message() : "it is not a directory"));
+  }
+
+  if (options_.headless) {
+    host_ = std::make_unique<plat::HeadlessHost>(options_.windowWidth, options_.windowHeight);
+  } else {
+    plat::WindowOptions wo;
+    wo.width = options_.windowWidth;
+    wo.height = options_.windowHeight;
+    std::string error;
+    host_ = plat::SdlHost::Create(wo, error);
+    if (!host_) throw StartError(1, error);
+  }
+
+  plat::EngineOptions eo;
+  eo.headless = options_.headless;
+  eo.assetsDir = options_.assetsDir;
+  eo.screenWidth = options_.windowWidth;
+  eo.screenHeight = options_.windowHeight;
+  eo.seed = options_.seed.value_or(0);
+  engine_ = std::make_unique<plat::Engine>(eo);
+  render_ = std::make_shared<plat::RenderSystem>(host_->TakeRenderer(), !host_->headless());
+  render_->SetDrawableSize(host_->drawableWidth(), host_->drawableHeight());
+  engine_->AddSystem(render_);
+  const fs::path assets = engine_->resources().assetsDir();
+  if (!fs::is_directory(assets / "configs")) {
+    throw StartError(3, "no game content at " + assets.string() + " (configs/ is missing)");
+  }
+
+  std::string why;
+  auto& store = engine_->Service<plat::PrefsStore>();
+  if (!store.Open(dataDir_ / kSaveFileName, &why) || !store.SetString("probe", "1") ||
+      !store.DeleteKey("probe")) {
+    if (why.empty()) why = store.lastError();
+    throw StartError(3, "cannot write to the data directory " + dataDir_.string() + ": " + why);
+  }
+
+  RegisterGameComponents(engine_->components());
+  try {
+    engine_->resources().ValidateAll();
+    engine_->resources().LoadScene(assets / "scene" / "shop.json");
+  } catch (const plat::AssetError& e) {
+    throw StartError(3, e.what());
+  }
+}
+
+void Game::Frame(float dt) {
+  try {
+    engine_->RunFrame(dt);
+  } catch (const ConfigError& e) {
+    throw StartError(3, e.what());
+  } catch (const plat::AssetError& e) {
+    throw StartError(3, e.what());
+  }
+  ++framesRun_;
+  if (!languageApplied_) ApplyLanguageOption();
+}
+
+void Game::ApplyLanguageOption() {
+  languageApplied_ = true;
+  if (!options_.language) return;
+  Player& p = GameData::Instance().jsonData.PlayerData;
+  if (p.language == *options_.language) return;
+  p.language = *options_.language;
+  GameData::Instance().SaveJson();
+  Frame::GameSystem::SendMessage("ChangeLanguage");
+}
+
+void Game::Run(const volatile std::sig_atomic_t* stop) {
+  using Clock = std::chrono::steady_clock;
+  const auto framePeriod = std::chrono::microseconds(16667);
+  while (!(stop && *stop) && !engine_->quitRequested() &&
+         (options_.frames < 0 || framesRun_ < options_.frames)) {
+    const auto start = Clock::now();
+    if (!host_->Pump(*engine_)) break;
+    render_->SetDrawableSize(host_->drawableWidth(), host_->drawableHeight());
+    Frame(host_->NextDelta());
+    if (framesRun_ == options_.frames && !options_.screenshot.empty()) WriteScreenshot();
+    host_->Present();
+    // A window needs no more than 60 frames a second; headless runs flat out.
+    if (!host_->headless()) std::this_thread::sleep_until(start + framePeriod);
+  }
+  Quit();
+}
+
+void Game::WriteScreenshot() {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (host_->headless()) render_->DrawNow();
+  if (!render_->renderer().ReadPixels(rgba, w, h)) {
+    throw StartError(1, "cannot take a screenshot without a window; run without --headless "
+                        "(SDL_VIDEODRIVER=offscreen works with no display)");
+  }
+  if (!plat::WritePng(options_.screenshot, w, h, rgba)) {
+    throw StartError(1, "cannot write the screenshot " + options_.screenshot.string());
+  }
+}
+
+void Game::Quit() {
+  if (engine_) engine_->NotifyQuit();
+}

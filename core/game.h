@@ -1,0 +1,85 @@
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "data/save/json_data.h"
+
+namespace plat {
+class Engine;
+class ComponentRegistry;
+class Host;
+class RenderSystem;
+}
+
+// Everything the command line can ask of a run.
+struct GameOptions {
+  std::filesystem::path dataDir;    // empty: the default data folder
+  std::filesystem::path assetsDir;  // empty: the assets the build was made from
+  bool headless = false;
+  int frames = -1;  // -1: until the player quits
+  std::optional<uint64_t> seed;
+  std::optional<Language> language;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  std::filesystem::path screenshot;  // written after the last frame of --frames
+};
+
+// A start that cannot go on; the text says which file or folder and why.
+class StartError : public std::runtime_error {
+ public:
+  StartError(int exitCode, const std::string& what) : std::runtime_error(what), code(exitCode) {}
+  int code;
+};
+
+// The default data folder: $XDG_DATA_HOME/olfactra, else ~/.local/share/olfactra.
+std::filesystem::path DefaultDataDir();
+
+// Makes every component type of the game known to templates.
+void RegisterGameComponents(plat::ComponentRegistry& registry);
+
+// One run of the game: the engine, the data folder and the shop scene.
+class Game {
+ public:
+  explicit Game(GameOptions options);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Prepares the data folder, the save store and the scene; throws StartError.
+  void Boot();
+  // One frame of dt seconds; content faults found while playing become a StartError.
+  void Frame(float dt);
+  // Plays until the frame count, a quit request or the window closing; writes the
+  // screenshot if one was asked for. `stop` is polled between frames (a signal handler's flag).
+  void Run(const volatile std::sig_atomic_t* stop = nullptr);
+  // Tells the game it is closing (quit handlers run once).
+  void Quit();
+
+  plat::Engine& engine() { return *engine_; }
+  plat::Host& host() { return *host_; }
+  plat::RenderSystem& renderSystem() { return *render_; }
+  const GameOptions& options() const { return options_; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+  int framesRun() const { return framesRun_; }
+
+  static constexpr float kHeadlessStep = 1.0f / 60.0f;
+  static constexpr const char* kSaveFileName = "olfactra.db";
+
+ private:
+  void ApplyLanguageOption();
+  void WriteScreenshot();
+
+  GameOptions options_;
+  std::filesystem::path dataDir_;
+  std::unique_ptr<plat::Host> host_;
+  std::unique_ptr<plat::Engine> engine_;
+  std::shared_ptr<plat::RenderSystem> render_;
+  int framesRun_ = 0;
+  bool languageApplied_ = false;
+};

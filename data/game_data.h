@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+
+#include "data/config/config_tables.h"
+#include "data/save/json_data.h"
+
+namespace plat {
+class PrefsStore;
+}
+
+// The game's data root: the read-only tables and the player's save.
+class GameData {
+ public:
+  // The run's instance, made on first use.
+  static GameData& Instance();
+
+  JsonData jsonData;
+  Days days;
+  Translations translation;
+  Levels levels;
+  Peoples peoples;
+  Perfumes perfumes;
+  RawMaterials rawMaterials;
+  Shops shops;
+  Skins skins;
+  Chests chests;
+  Fragrances fragrances;
+  Bodys bodys;
+  Caps caps;
+
+  // Loads the tables, then reads the save.
+  void Init();
+  // Loads the twelve tables from the assets folder; throws ConfigError naming file, row and field.
+  void LoadCofig();
+  void ReadJson();
+  void InitData();
+  void UpdateData();
+  // Stores the save under "Data"; false (and logged) when the store refused it.
+  bool SaveJson();
+  int AddData(DataType type, int num);
+
+  // The end of a finished level: records the stars, moves to the next level and, when the day
+  // has no more levels, to the next day; after the last level of the table, back to level 1 of
+  // day 1. Saves. Returns true when the day was completed.
+  bool AdvanceLevel(int stars);
+  // Keys when the end screen opens: a key won in the level counts while fewer than three are
+  // held; the chest guide level then tops the keys up to three. Returns true if a key counted.
+  bool CountLevelKey(int tempKey);
+
+  // The rows of the player's current level and day, or null outside the tables.
+  const Level* CurrentLevel() const;
+  const Day* CurrentDay() const;
+
+  // Where the save text lives.
+  static constexpr const char* kSaveKey = "Data";
+  plat::PrefsStore& store();
+  const std::string& lastBackupKey() const { return lastBackupKey_; }
+
+ private:
+  void KeepCopy(const std::string& text, const char* why);
+  std::string lastBackupKey_;
+};

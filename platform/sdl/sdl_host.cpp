@@ -1,0 +1,75 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/gl_renderer.h"
+
+namespace plat {
+
+std::unique_ptr<SdlHost> SdlHost::Create(const WindowOptions& options, std::string& error) {
+  auto host = std::unique_ptr<SdlHost>(new SdlHost());
+  host->window_ = SdlWindow::Create(options, error);
+  if (!host->window_) return nullptr;
+  std::string why;
+  auto gl = GlRenderer::Create(why);
+  if (!gl) {
+    error = "the OpenGL renderer could not start: " + why;
+    return nullptr;
+  }
+  host->renderer_ = std::move(gl);
+  host->drawable_ = host->window_->DrawableSize();
+  return host;
+}
+
+SdlHost::~SdlHost() {
+  renderer_.reset();  // before the window: the window owns the GL context
+  window_.reset();
+}
+
+std::unique_ptr<Renderer> SdlHost::TakeRenderer() { return std::move(renderer_); }
+
+bool SdlHost::Pump(Engine& engine) {
+  events_.Clear();
+  const bool open = window_->PollEvents(events_);
+  const float h = static_cast<float>(events_.windowHeight);
+  engine.SetScreenSize(Vec2(events_.windowWidth, events_.windowHeight));
+  drawable_ = {events_.drawableWidth, events_.drawableHeight};
+  for (const PointerEvent& p : events_.pointer) {
+    // The engine counts pixels from the lower left.
+    const Vec2 pos(p.position.x, h - p.position.y);
+    switch (p.type) {
+      case PointerEvent::Type::Press: engine.input().QueuePress(pos); break;
+      case PointerEvent::Type::Move: engine.input().QueueMove(pos); break;
+      case PointerEvent::Type::Release: engine.input().QueueRelease(pos); break;
+    }
+  }
+  if (events_.focusGained) engine.NotifyFocus(true);
+  if (events_.focusLost) engine.NotifyFocus(false);
+  if (events_.minimized && !paused_) {
+    paused_ = true;
+    engine.NotifyPause(true);
+  }
+  if (events_.restored && paused_) {
+    paused_ = false;
+    engine.NotifyPause(false);
+  }
+  return open && !events_.quit;
+}
+
+float SdlHost::NextDelta() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!started_) {
+    started_ = true;
+    last_ = now;
+    return 1.0f / 60.0f;
+  }
+  const float dt = std::chrono::duration<float>(now - last_).count();
+  last_ = now;
+  return std::clamp(dt, 0.0f, 0.25f);
+}
+
+void SdlHost::Present() { window_->Swap(); }
+
+}  // namespace plat

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/core/host.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace plat {
+
+class GlRenderer;
+
+// The desktop game: an SDL window with an OpenGL renderer; the mouse is the finger.
+class SdlHost final : public Host {
+ public:
+  // Null and one line saying why when no window can be made.
+  static std::unique_ptr<SdlHost> Create(const WindowOptions& options, std::string& error);
+  ~SdlHost() override;
+
+  bool Pump(Engine& engine) override;
+  float NextDelta() override;
+  void Present() override;
+  std::unique_ptr<Renderer> TakeRenderer() override;
+  bool headless() const override { return false; }
+  int drawableWidth() const override { return drawable_.x; }
+  int drawableHeight() const override { return drawable_.y; }
+  SdlWindow& window() { return *window_; }
+
+ private:
+  SdlHost() = default;
+
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<Renderer> renderer_;
+  WindowEvents events_;
+  glm::ivec2 drawable_{0};
+  std::chrono::steady_clock::time_point last_;
+  bool started_ = false;
+  bool paused_ = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/draw_list.h"
+#include "platform/render/mesh_gen.h"
+#include "platform/scene/component.h"
+
+namespace plat {
+
+class Renderer;
+
+// What procedural mesh an object shows.
+// Template field "mesh": {"shape": "Box"|"RoundedBox"|"Cylinder"|"Lathe"|"Sphere"|"Capsule"|
+// "Torus", "size": [x, y, z], "radius": r, "height": h, "segments": n, "rings": n,
+// "minor": r (torus), "profile": [[r, y], ...] (lathe)}.
+struct MeshShape {
+  std::string shape = "Box";
+  Vec3 size{1.0f};
+  float radius = 0.5f;
+  float height = 1.0f;
+  float minor = 0.1f;
+  int segments = 16;
+  int rings = 8;
+  std::vector<Vec2> profile;
+
+  std::string Key() const;
+  MeshData Build() const;
+};
+
+// Meshes made from shapes, shared by every renderer that shows the same shape.
+class MeshCache {
+ public:
+  const MeshData& Get(const MeshShape& shape);
+  MeshId Upload(const MeshShape& shape, Renderer& renderer);
+  void ForgetUploads() { uploads_.clear(); }
+
+ private:
+  struct Entry {
+    MeshData data;
+  };
+  std::vector<std::pair<std::string, std::unique_ptr<Entry>>> meshes_;
+  std::vector<std::pair<std::string, MeshId>> uploads_;
+};
+
+// Draws a procedural mesh with a material.
+// Template fields: "mesh" (above), "color", "shininess", "specular", "emission", "opacity",
+// "flags" (list of "unlit", "doubleSided", "glass", "noShadowCast", "noShadowReceive").
+class MeshRenderer : public Component {
+ public:
+  OLF_COMPONENT(MeshRenderer)
+
+  MeshShape shape;
+  Material material;
+
+  void SetShape(MeshShape s) { shape = std::move(s); }
+  void Deserialize(FieldReader& fields) override;
+};
+
+}  // namespace plat
