@@ -55,7 +55,7 @@ struct SignData {
 // The whole save tree.
 struct JsonData {
   Player PlayerData;
-  SignData SignData;
+  ::SignData SignData;  // qualified: the member takes the type's name
 
   bool operator==(const JsonData&) const = default;
 };

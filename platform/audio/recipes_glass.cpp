@@ -29,7 +29,7 @@ void Mallet(StereoBuffer& out, double time, double midi, float gain, Pan pan) {
 void Coin(StereoBuffer& out, Rng& rng, double time, float gain) {
   const double f0 = rng.Range(2600.0, 3600.0);
   const Mode modes[] = {
-      {f0, 1.0f, 0.22},        {f0 * 1.47, 0.6f, 0.16}, {f0 * 1.88, 0.45f, 0.11},
+      {f0, 1.0f, 0.22},        {f0 * 1.47, 0.6f, 0.16},  {f0 * 1.88, 0.45f, 0.11},
       {f0 * 2.41, 0.3f, 0.07}, {f0 * 3.02, 0.18f, 0.05},
   };
   out.Strike(time, modes, gain, rng.Bipolar() * 0.4f, 0.0008);
@@ -38,8 +38,9 @@ void Coin(StereoBuffer& out, Rng& rng, double time, float gain) {
 // An airy sheen: high-passed noise that swells briefly.
 void Sheen(StereoBuffer& out, Rng& rng, double time, float gain, double decay) {
   Biquad high(Biquad::Kind::Highpass, 7000.0, 0.7);
-  out.Render(time, decay * 7.0, 0.0f,
-             [&](double t) { return high.Process(rng.Bipolar()) * gain * AttackDecay(t, 0.01, decay); });
+  out.Render(time, decay * 7.0, 0.0f, [&](double t) {
+    return high.Process(rng.Bipolar()) * gain * AttackDecay(t, 0.01, decay);
+  });
 }
 
 // Tiny high plinks scattered in a time window, from the major pentatonic.

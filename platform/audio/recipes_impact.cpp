@@ -9,8 +9,9 @@ namespace {
 void Contact(StereoBuffer& out, Rng& rng, double time, double hz, float gain, Pan pan,
              double decay) {
   Biquad band(Biquad::Kind::Bandpass, hz, 1.2);
-  out.Render(time, decay * 8.0, pan,
-             [&](double t) { return band.Process(rng.Bipolar()) * gain * AttackDecay(t, 0.0005, decay); });
+  out.Render(time, decay * 8.0, pan, [&](double t) {
+    return band.Process(rng.Bipolar()) * gain * AttackDecay(t, 0.0005, decay);
+  });
 }
 
 // Wood rings briefly with widely spaced, quickly damped modes, over a low body thump.

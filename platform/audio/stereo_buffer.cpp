@@ -55,7 +55,7 @@ void StereoBuffer::Strike(double time, std::span<const Mode> modes, float gain, 
       y = next;
       float env = i < attackFrames ? SmoothStep01(i / attackFrames) : 1.0f;
       // The last fifth of a cut-short mode fades, so it ends exactly at zero.
-      if (i > tailStart) env *= 1.0f - SmoothStep01((i - tailStart) / (count - tailStart));
+      if (i > tailStart) env *= 1.0f - SmoothStep01((i - tailStart) / (count - 1 - tailStart));
       AddPanned(first + i, static_cast<float>(out) * m.gain * gain * env, pan);
     }
   }
@@ -153,7 +153,8 @@ class Allpass {
 class Room {
  public:
   Room(size_t spread, float feedback, float damping) {
-    for (size_t len : {1116u, 1188u, 1277u, 1356u}) combs_.emplace_back(len + spread, feedback, damping);
+    for (size_t len : {1116u, 1188u, 1277u, 1356u})
+      combs_.emplace_back(len + spread, feedback, damping);
     for (size_t len : {556u, 441u}) allpasses_.emplace_back(len + spread);
   }
   float Process(float x) {

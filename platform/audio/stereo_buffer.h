@@ -32,7 +32,9 @@ class StereoBuffer {
   float Right(size_t i) const { return right_[i]; }
 
   void Add(int64_t frame, float left, float right);
-  void AddPanned(int64_t frame, float mono, Pan pan) { Add(frame, mono * pan.left, mono * pan.right); }
+  void AddPanned(int64_t frame, float mono, Pan pan) {
+    Add(frame, mono * pan.left, mono * pan.right);
+  }
 
   // Calls f(t) for t in [0, length) seconds and mixes the result in at `start`, panned.
   template <class F>
@@ -43,8 +45,8 @@ class StereoBuffer {
   }
 
   // Strikes a set of modes at `time`: decaying sines that start from zero after a tiny attack.
-  void Strike(double time, std::span<const Mode> modes, float gain, Pan pan,
-              double attack = 0.001, double maxLength = 4.0);
+  void Strike(double time, std::span<const Mode> modes, float gain, Pan pan, double attack = 0.001,
+              double maxLength = 4.0);
 
   float Peak() const;
   double Rms() const;

@@ -11,7 +11,8 @@ constexpr int kTableSize = 4096;
 const std::array<float, kTableSize + 1>& SineTable() {
   static const auto table = [] {
     std::array<float, kTableSize + 1> t{};
-    for (int i = 0; i <= kTableSize; ++i) t[i] = static_cast<float>(std::sin(kTwoPi * i / kTableSize));
+    for (int i = 0; i <= kTableSize; ++i)
+      t[i] = static_cast<float>(std::sin(kTwoPi * i / kTableSize));
     return t;
   }();
   return table;

@@ -24,11 +24,11 @@ struct CameraView {
 };
 
 struct KeyLight {
-  Vec3 direction{-0.35f, -1.0f, -0.45f};  // the way the light travels
+  Vec3 direction{-0.3f, -0.8f, -0.6f};  // the way the light travels: down, away from the camera
   Color color{1.0f, 0.97f, 0.92f, 1.0f};
-  float intensity = 1.0f;
+  float intensity = 0.65f;
   bool shadows = true;
-  float shadowSoftness = 1.0f;   // filter width in shadow-map texels
+  float shadowSoftness = 1.0f;   // blur width in shadow-map texels; 0 for hard edges
   float shadowStrength = 0.75f;  // 1 removes all key light in shadow
   // The region that casts and receives shadows; a radius of 0 fits it to the shadow casters.
   Vec3 shadowCenter{0.0f};
@@ -121,7 +121,7 @@ struct DrawList {
   CameraView camera;
   Color clearColor{0.965f, 0.890f, 0.847f, 1.0f};  // blush
   KeyLight light;
-  Color ambient{0.50f, 0.46f, 0.50f, 1.0f};
+  Color ambient{0.74f, 0.70f, 0.74f, 1.0f};
   float rimLight = 0.25f;
   std::vector<MeshItem> opaque;
   std::vector<MeshItem> transparent;  // any order; sorted back to front when drawn

@@ -9,7 +9,7 @@
 namespace plat {
 
 struct GlRendererOptions {
-  int shadowMapSize = 1024;
+  int shadowMapSize = 256;
 };
 
 // Forward renderer for OpenGL 3.3 core or OpenGL ES 3.0: a shadow map for the key light,
@@ -46,13 +46,28 @@ class GlRenderer final : public Renderer {
     unsigned int name = 0;
     int w = 0, h = 0;
   };
-  struct LitUniforms {
+  // One compiled variant of the lit shader and its uniform locations.
+  struct LitProgram {
+    unsigned int program = 0;
+    bool failed = false;
+    uint64_t frame = 0;  // the frame whose shared uniforms it holds
     int viewProj, model, normalMat, lightViewProj, normalBias, cameraPos, view, toLight,
-        lightColor, ambient, rim, base, emission, spec, flags, shadowMap, shadow, liquid,
-        liquidTop, foam;
+        lightColor, ambient, rim, base, emission, spec, shadowMap, shadow, liquid, liquidTop,
+        foam;
   };
-  struct ShadowUniforms {
-    int lightMvp, model, cutY;
+  // Shared by every item of a frame; set on each variant the first time it is used.
+  struct FrameUniforms {
+    Mat4 view, viewProj, lightTexture;
+    Vec3 cameraPos, toLight, lightColor, ambient;
+    float rim = 0.0f, normalBias = 0.0f, depthBias = 0.0f, depthFade = 0.0f,
+          shadowStrength = 0.0f;
+    bool shadows = false;
+  };
+  // Unlit, then every mix of shadows, shiny, glass and liquid; built when first needed.
+  static constexpr int kLitVariants = 17;
+  struct ShadowProgram {
+    unsigned int program = 0;
+    int lightMvp = -1, model = -1, cutY = -1;
   };
   struct StreamBuffer {
     unsigned int vao = 0, vbo = 0;
@@ -62,15 +77,18 @@ class GlRenderer final : public Renderer {
   struct Queued {
     const MeshItem* item;
     const Mesh* mesh;
-    float depth;
+    float depth;  // along the view, of the centre (transparent) or the far side (opaque)
   };
 
   GlRenderer() = default;
   bool Init(std::string& error, const GlRendererOptions& options);
+  bool BuildLit(int variant, std::string& error);
   void ShadowPass(const DrawList& list, const Mat4& lightViewProj);
-  bool FitShadow(const DrawList& list, Mat4& lightViewProj) const;
+  bool FitShadow(const DrawList& list, Mat4& lightViewProj);
   void MeshPass(const DrawList& list, const Mat4& view, const Mat4& viewProj,
                 const Mat4& lightViewProj, bool shadowsOn);
+  // Null when the variant failed to build.
+  LitProgram* UseLit(const Material& mat);
   void DrawItem(const Queued& q, bool transparent);
   void ParticlePass(const DrawList& list, const Mat4& viewProj);
   void UiPass(const DrawList& list);
@@ -83,14 +101,21 @@ class GlRenderer final : public Renderer {
   RenderStats stats_;
   int frameWidth_ = 0, frameHeight_ = 0;
 
-  unsigned int litProgram_ = 0, shadowProgram_ = 0, particleProgram_ = 0, uiProgram_ = 0;
-  LitUniforms lit_{};
-  ShadowUniforms shadowU_{};
+  LitProgram lit_[kLitVariants]{};
+  FrameUniforms frameU_;
+  LitProgram* currentLit_ = nullptr;
+  ShadowProgram shadow_[2];  // plain, and cut at a liquid's level
+  unsigned int particleProgram_ = 0, uiProgram_ = 0;
   int particleViewProj_ = -1, particleTexture_ = -1, particleRound_ = -1;
   int uiViewport_ = -1, uiTexture_ = -1;
 
-  unsigned int shadowFbo_ = 0, shadowTexture_ = 0;
+  // Casters are drawn into map 0 and blurred into map 1, which the lit shader reads.
+  unsigned int shadowFbo_[2] = {0, 0}, shadowMap_[2] = {0, 0}, shadowDepthBuffer_ = 0;
+  unsigned int blurProgram_ = 0, emptyVao_ = 0;
+  int blurSource_ = -1, blurOffset_ = -1;
   int shadowSize_ = 0;
+  int shadowRead_ = 0;  // the map the lit shader reads this frame
+  float shadowTexelWorld_ = 0.0f, shadowDepthRange_ = 1.0f;
   unsigned int whiteTexture_ = 0;
   StreamBuffer particleBuffer_, uiBuffer_;
 

@@ -15,24 +15,41 @@ constexpr const char* kGlesPrefix =
     "precision highp sampler2D;\n"
     "precision highp sampler2DShadow;\n";
 
+// Lit variants are chosen by defines rather than by branching, since a software rasteriser
+// runs every branch of a shader for every pixel: SHADOWS, SHINY (per-pixel highlight and rim;
+// without it lighting is per vertex), GLASS, LIQUID and UNLIT.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
-uniform mat4 uLightViewProj;
-uniform float uNormalBias;
 out vec3 vWorldPos;
 out vec3 vNormal;
-out vec4 vShadowPos;
+#if !defined(SHINY) && !defined(UNLIT)
+uniform vec3 uToLight;
+uniform vec3 uAmbient;
+out vec3 vAmbient;
+out float vDiffuse;
+#endif
+#ifdef SHADOWS
+uniform mat4 uLightViewProj;
+uniform float uNormalBias;
+out vec3 vShadowPos;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec3 n = normalize(uNormalMat * aNormal);
   vWorldPos = world.xyz;
   vNormal = n;
+#if !defined(SHINY) && !defined(UNLIT)
+  vAmbient = uAmbient * (0.8 + 0.2 * n.y);
+  vDiffuse = max(dot(n, uToLight), 0.0);
+#endif
+#ifdef SHADOWS
   // Pushing the lookup along the normal keeps lit faces free of shadow acne.
-  vShadowPos = uLightViewProj * vec4(world.xyz + n * uNormalBias, 1.0);
+  vShadowPos = (uLightViewProj * vec4(world.xyz + n * uNormalBias, 1.0)).xyz;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -40,89 +57,100 @@ void main() {
 constexpr const char* kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
-in vec4 vShadowPos;
 layout(location = 0) out vec4 fragColor;
-uniform vec3 uCameraPos;
-uniform mat4 uView;
-uniform vec3 uToLight;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uRim;
 uniform vec4 uBase;
 uniform vec3 uEmission;
+#ifdef SHINY
+uniform vec3 uCameraPos;
+uniform vec3 uToLight;
+uniform vec3 uAmbient;
+uniform float uRim;
 uniform vec2 uSpec;
-uniform int uFlags;
-uniform sampler2DShadow uShadowMap;
-uniform vec4 uShadow;
+#elif !defined(UNLIT)
+in vec3 vAmbient;
+in float vDiffuse;
+#endif
+#ifdef SHADOWS
+in vec3 vShadowPos;
+uniform sampler2D uShadowMap;
+uniform vec3 uShadow;  // depth bias, depth fade, strength
+
+// The map holds coverage and coverage-weighted depth, both blurred: their ratio is the
+// casters' depth even on the soft fringe.
+float ShadowAt(vec3 p) {
+  vec4 t = texture(uShadowMap, p.xy);
+  float caster = t.g / max(t.r, 1.0 / 255.0);
+  return 1.0 - t.r * clamp((p.z - caster - uShadow.x) / uShadow.y, 0.0, 1.0);
+}
+#endif
+#ifdef GLASS
+uniform mat4 uView;
+#endif
+#ifdef LIQUID
 uniform vec3 uLiquid;
 uniform vec3 uLiquidTop;
 uniform vec3 uFoam;
-
-const int kUnlit = 1;
-const int kGlass = 4;
-const int kNoReceive = 16;
-const int kLiquid = 32;
-
-vec3 ToSrgb(vec3 c) {
-  c = clamp(c, 0.0, 1.0);
-  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
-}
-
-float ShadowAt(vec3 p) {
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Four filtered taps: each compares a 2x2 block, so the edge fades over a few texels.
-  float d = uShadow.y;
-  float s = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z));
-  return s * 0.25;
-}
+#endif
 
 void main() {
   vec3 albedo = uBase.rgb;
   float alpha = uBase.a;
-  if ((uFlags & kUnlit) != 0) {
-    fragColor = vec4(ToSrgb(albedo + uEmission), alpha);
-    return;
-  }
+#ifdef UNLIT
+  fragColor = vec4(albedo + uEmission, alpha);
+#else
+  float shadow = 1.0;
+#ifdef SHADOWS
+  shadow = mix(1.0, ShadowAt(vShadowPos), uShadow.z);
+#endif
+#ifdef SHINY
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  if ((uFlags & kLiquid) != 0) {
-    if (vWorldPos.y > uLiquid.y) discard;
-    float t = clamp((vWorldPos.y - uLiquid.x) / max(uLiquid.y - uLiquid.x, 1e-4), 0.0, 1.0);
-    albedo = mix(albedo, uLiquidTop, t);
-    if (!gl_FrontFacing) {
-      // The inside seen through the cut reads as the liquid's surface.
-      albedo = uFoam;
-      n = vec3(0.0, 1.0, 0.0);
-    } else if (vWorldPos.y > uLiquid.y - uLiquid.z) {
-      albedo = uFoam;
-    }
+#endif
+#ifdef LIQUID
+  if (vWorldPos.y > uLiquid.y) discard;
+  float t = clamp((vWorldPos.y - uLiquid.x) / max(uLiquid.y - uLiquid.x, 1e-4), 0.0, 1.0);
+  albedo = mix(albedo, uLiquidTop, t);
+  if (!gl_FrontFacing) {
+    // The inside seen through the cut reads as the liquid's surface.
+    albedo = uFoam;
+#ifdef SHINY
+    n = vec3(0.0, 1.0, 0.0);
+#endif
+  } else if (vWorldPos.y > uLiquid.y - uLiquid.z) {
+    albedo = uFoam;
   }
+#endif
+#ifdef SHINY
   vec3 v = normalize(uCameraPos - vWorldPos);
   float ndl = dot(n, uToLight);
-  float shadow = 1.0;
-  if (uShadow.x > 0.5 && (uFlags & kNoReceive) == 0 && ndl > 0.0) {
-    shadow = mix(1.0, ShadowAt(vShadowPos.xyz / vShadowPos.w), uShadow.z);
-  }
+  float lit = max(ndl, 0.0) * shadow;
   vec3 h = normalize(uToLight + v);
-  float spec = ndl > 0.0 ? uSpec.y * pow(max(dot(n, h), 0.0), uSpec.x) : 0.0;
-  float hemi = 0.8 + 0.2 * n.y;
-  vec3 color = albedo * (uAmbient * hemi + uLightColor * max(ndl, 0.0) * shadow);
-  color += uLightColor * (spec * shadow);
-  float fresnel = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
+  // exp2(s * (x - 1) / ln 2) stands in for pow(x, s): close where a highlight is visible.
+  float spec = uSpec.y * exp2(uSpec.x * 1.4427 * (min(dot(n, h), 1.0) - 1.0)) * step(0.0, ndl);
+  vec3 color = albedo * (uAmbient * (0.8 + 0.2 * n.y) + uLightColor * lit);
+  color += uLightColor * (spec * lit);
+  float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+  float fresnel = edge * edge * edge;
   color += (uRim * fresnel) * mix(uAmbient, vec3(1.0), 0.6);
-  if ((uFlags & kGlass) != 0) {
-    // A bright vertical streak and edges, as painted glass has.
-    float nx = (mat3(uView) * n).x;
-    float streak = smoothstep(0.28, 0.36, nx) * (1.0 - smoothstep(0.5, 0.6, nx));
-    float glint = fresnel * 0.7 + streak * 0.75 + spec;
-    color += vec3(glint);
-    alpha = clamp(alpha + (1.0 - alpha) * min(glint, 1.0), 0.0, 1.0);
-  }
+#else
+  vec3 color = albedo * (vAmbient + uLightColor * (vDiffuse * shadow));
+#endif
+#ifdef GLASS
+  // A bright vertical streak and bright edges, as painted glass has.
+  float nx = (mat3(uView) * n).x;
+  float streak = smoothstep(0.28, 0.36, nx) * (1.0 - smoothstep(0.5, 0.6, nx));
+  float glint = fresnel * 0.7 + streak * 0.75 + spec;
+  color += vec3(glint);
+  alpha = clamp(alpha + (1.0 - alpha) * min(glint, 1.0), 0.0, 1.0);
+#endif
   color += uEmission;
-  fragColor = vec4(ToSrgb(color), alpha);
+#ifdef SHADOWS
+  { vec4 t = texture(uShadowMap, vShadowPos.xy); fragColor = vec4(vShadowPos.z, t.g / max(t.r, 1.0/255.0), t.r, 1.0); return; }
+#endif
+  // Colours travel as squares of their sRGB values, a close and cheap stand-in for linear.
+  fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), alpha);
+#endif
 }
 )";
 
@@ -137,11 +165,44 @@ void main() {
 }
 )";
 
+// The shadow map is colour, not depth: a software rasteriser filters 8-bit colour far faster
+// than it compares depth. Red is coverage, green and blue hold coverage times depth in two
+// bytes, which stays exact under filtering and blurring. Only liquids cut their shadow; every
+// other caster keeps early depth rejection.
 constexpr const char* kShadowFragment = R"(
 in float vWorldY;
+layout(location = 0) out vec4 fragColor;
+#ifdef CUT
 uniform float uCutY;
+#endif
 void main() {
+#ifdef CUT
   if (vWorldY > uCutY) discard;
+#endif
+  fragColor = vec4(1.0, gl_FragCoord.z, 0.0, 1.0);
+}
+)";
+
+// One full-screen triangle, no vertex buffer needed.
+constexpr const char* kBlurVertex = R"(
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Four filtered taps around each texel soften the map's edges in a single pass.
+constexpr const char* kBlurFragment = R"(
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uSource;
+uniform float uOffset;  // in map units
+void main() {
+  vec2 uv = gl_FragCoord.xy / vec2(textureSize(uSource, 0));
+  vec4 t = texture(uSource, uv + vec2(-uOffset, -uOffset)) +
+           texture(uSource, uv + vec2(uOffset, -uOffset)) +
+           texture(uSource, uv + vec2(-uOffset, uOffset)) +
+           texture(uSource, uv + vec2(uOffset, uOffset));
+  fragColor = vec4(t.r * 0.25, t.g * 0.25, 0.0, 1.0);
 }
 )";
 
@@ -206,6 +267,7 @@ const char* Body(ShaderKind kind, bool vertex) {
   switch (kind) {
     case ShaderKind::Lit: return vertex ? kLitVertex : kLitFragment;
     case ShaderKind::Shadow: return vertex ? kShadowVertex : kShadowFragment;
+    case ShaderKind::ShadowBlur: return vertex ? kBlurVertex : kBlurFragment;
     case ShaderKind::Particle: return vertex ? kParticleVertex : kParticleFragment;
     case ShaderKind::Ui: return vertex ? kUiVertex : kUiFragment;
   }
@@ -216,6 +278,7 @@ const char* KindName(ShaderKind kind) {
   switch (kind) {
     case ShaderKind::Lit: return "lit";
     case ShaderKind::Shadow: return "shadow";
+    case ShaderKind::ShadowBlur: return "shadow blur";
     case ShaderKind::Particle: return "particle";
     case ShaderKind::Ui: return "ui";
   }
@@ -241,21 +304,22 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
 
 }  // namespace
 
-std::string ShaderSource(ShaderKind kind, bool vertex, bool gles) {
-  return std::string(gles ? kGlesPrefix : kDesktopPrefix) + Body(kind, vertex);
+std::string ShaderSource(ShaderKind kind, bool vertex, bool gles, const std::string& defines) {
+  return std::string(gles ? kGlesPrefix : kDesktopPrefix) + defines + Body(kind, vertex);
 }
 
-unsigned int BuildProgram(ShaderKind kind, bool gles, std::string& error) {
+unsigned int BuildProgram(ShaderKind kind, bool gles, const std::string& defines,
+                          std::string& error) {
   std::string log;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, ShaderSource(kind, true, gles), log);
+  const GLuint vs = Compile(GL_VERTEX_SHADER, ShaderSource(kind, true, gles, defines), log);
   if (!vs) {
-    error = std::string(KindName(kind)) + " vertex shader: " + log;
+    error = std::string(KindName(kind)) + " vertex shader " + defines + ": " + log;
     return 0;
   }
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, ShaderSource(kind, false, gles), log);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, ShaderSource(kind, false, gles, defines), log);
   if (!fs) {
     glDeleteShader(vs);
-    error = std::string(KindName(kind)) + " fragment shader: " + log;
+    error = std::string(KindName(kind)) + " fragment shader " + defines + ": " + log;
     return 0;
   }
   const GLuint program = glCreateProgram();

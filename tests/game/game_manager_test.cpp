@@ -44,7 +44,7 @@ TEST_F(GameManagerTest, StartLoadsTheTablesThenTheSave) {
 
 TEST_F(GameManagerTest, HubRaisesFrameCallbacksInRegistrationOrder) {
   std::vector<std::string> seen;
-  Counter a{&seen, "a"}, b{&seen, "b"};
+  Counter a{&seen, "a"}, b{&seen, "b"}, fixed{&seen, "fixed"};
   Frames(1);  // nothing registered: nothing happens
   GameManager::eventUpdate().Add(&a, &Counter::Tick);
   GameManager::eventUpdate().Add(&b, &Counter::Tick);
@@ -54,10 +54,13 @@ TEST_F(GameManagerTest, HubRaisesFrameCallbacksInRegistrationOrder) {
   seen.clear();
   GameManager::eventUpdate().Remove(&a, &Counter::Tick);
   GameManager::eventLateUpdate().Remove(&b, &Counter::Tick);
-  GameManager::eventFixedUpdate().Add(&a, &Counter::Tick);
-  Frames(3);  // 50 ms of game time: two fixed steps
-  EXPECT_EQ(std::count(seen.begin(), seen.end(), "a"), 2);
-  EXPECT_EQ(std::count(seen.begin(), seen.end(), "b"), 3);
+  GameManager::eventFixedUpdate().Add(&fixed, &Counter::Tick);
+  Frames(60);  // one second of game time: fifty physics steps
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "a"), 0);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "b"), 60);
+  const auto steps = std::count(seen.begin(), seen.end(), "fixed");
+  EXPECT_GE(steps, 49);
+  EXPECT_LE(steps, 50);
 }
 
 TEST_F(GameManagerTest, AFailingAppHandlerIsLoggedAndEndsThatRaise) {

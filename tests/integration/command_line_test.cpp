@@ -18,7 +18,7 @@ struct Result {
 };
 
 // Runs the game with the given arguments and collects what it printed.
-Result Run(const std::string& args) {
+Result RunGame(const std::string& args) {
   const std::string cmd = std::string(OLFACTRA_BINARY) + " " + args + " 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   Result r{-1, ""};
@@ -48,7 +48,7 @@ std::string ReadSave(const std::filesystem::path& db) {
 TEST(CommandLineTest, HeadlessRunCreatesTheSaveAndASecondRunKeepsIt) {
   testsupport::TempDir dir;
   const auto data = dir.path() / "data";
-  Result first = Run("--headless --frames 10 --data-dir " + data.string());
+  Result first = RunGame("--headless --frames 10 --data-dir " + data.string());
   ASSERT_EQ(first.status, 0) << first.output;
   const std::string save = ReadSave(data / "olfactra.db");
   ASSERT_FALSE(save.empty());
@@ -56,7 +56,7 @@ TEST(CommandLineTest, HeadlessRunCreatesTheSaveAndASecondRunKeepsIt) {
             std::string::npos)
       << save;
   EXPECT_LT(save.find("\"gold\""), save.find("\"dayBeginNums\""));
-  Result second = Run("--headless --frames 10 --data-dir " + data.string());
+  Result second = RunGame("--headless --frames 10 --data-dir " + data.string());
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_EQ(ReadSave(data / "olfactra.db"), save);
 }
@@ -64,7 +64,7 @@ TEST(CommandLineTest, HeadlessRunCreatesTheSaveAndASecondRunKeepsIt) {
 TEST(CommandLineTest, BadArgumentsExitTwoWithUsage) {
   for (const char* args : {"--frames", "--frames ten", "--bogus", "--lang fr", "--window 12",
                            "--seed -1"}) {
-    Result r = Run(std::string("--headless ") + args);
+    Result r = RunGame(std::string("--headless ") + args);
     EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
     EXPECT_NE(r.output.find("usage: olfactra"), std::string::npos) << r.output;
   }
@@ -74,7 +74,7 @@ TEST(CommandLineTest, UnusableDataDirectoryOrContentExitsThree) {
   testsupport::TempDir dir;
   const auto file = dir.path() / "plain-file";
   std::ofstream(file) << "x";
-  Result r = Run("--headless --frames 1 --data-dir " + (file / "sub").string());
+  Result r = RunGame("--headless --frames 1 --data-dir " + (file / "sub").string());
   EXPECT_EQ(r.status, 3) << r.output;
   EXPECT_NE(r.output.find("data directory"), std::string::npos) << r.output;
 
@@ -90,7 +90,7 @@ TEST(CommandLineTest, UnusableDataDirectoryOrContentExitsThree) {
   const size_t end = text.find_first_of(",}", colon);
   text.replace(colon + 1, end - colon - 1, " 999");
   std::ofstream(assets / "configs" / "Level.json") << text;
-  r = Run("--headless --frames 3 --data-dir " + (dir.path() / "d").string() + " --assets " +
+  r = RunGame("--headless --frames 3 --data-dir " + (dir.path() / "d").string() + " --assets " +
           assets.string());
   EXPECT_EQ(r.status, 3) << r.output;
   EXPECT_NE(r.output.find("Level.json"), std::string::npos) << r.output;

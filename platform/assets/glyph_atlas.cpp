@@ -1,0 +1,106 @@
+#include "platform/assets/glyph_atlas.h"
+
+#include <algorithm>
+
+#include "platform/render/renderer.h"
+
+#define STBRP_STATIC
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb_rect_pack.h>
+
+namespace plat {
+
+namespace {
+constexpr int kGlyphPadding = 1;  // empty pixels around a glyph, so filtering never reaches the next
+}
+
+struct GlyphAtlas::Page {
+  std::vector<uint8_t> rgba;
+  std::vector<stbrp_node> nodes;
+  stbrp_context context;
+};
+
+GlyphAtlas::GlyphAtlas(int pageSize) : pageSize_(std::max(64, pageSize)) {}
+
+GlyphAtlas::~GlyphAtlas() = default;
+
+GlyphAtlas::Page& GlyphAtlas::NewPage() {
+  auto page = std::make_unique<Page>();
+  // White everywhere: the coverage lives in alpha, so edges never darken when filtered.
+  page->rgba.resize(static_cast<size_t>(pageSize_) * pageSize_ * 4);
+  for (size_t i = 0; i < page->rgba.size(); i += 4) {
+    page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
+    page->rgba[i + 3] = 0;
+  }
+  page->nodes.resize(static_cast<size_t>(pageSize_));
+  stbrp_init_target(&page->context, pageSize_, pageSize_, page->nodes.data(),
+                    static_cast<int>(page->nodes.size()));
+  pages_.push_back(std::move(page));
+  return *pages_.back();
+}
+
+GlyphAtlas::Slot GlyphAtlas::Add(int w, int h, const uint8_t* coverage) {
+  w = std::clamp(w, 0, pageSize_ - 2 * kGlyphPadding);
+  h = std::clamp(h, 0, pageSize_ - 2 * kGlyphPadding);
+  stbrp_rect rect{};
+  rect.w = w + 2 * kGlyphPadding;
+  rect.h = h + 2 * kGlyphPadding;
+  if (pages_.empty()) NewPage();
+  stbrp_pack_rects(&pages_.back()->context, &rect, 1);
+  if (!rect.was_packed) {
+    NewPage();
+    stbrp_pack_rects(&pages_.back()->context, &rect, 1);
+  }
+  Slot slot;
+  slot.page = static_cast<int>(pages_.size()) - 1;
+  slot.x = rect.x + kGlyphPadding;
+  slot.y = rect.y + kGlyphPadding;
+  slot.w = w;
+  slot.h = h;
+  Page& page = *pages_.back();
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = page.rgba.data() + (static_cast<size_t>(slot.y + y) * pageSize_ + slot.x) * 4;
+    for (int x = 0; x < w; ++x) row[x * 4 + 3] = coverage[static_cast<size_t>(y) * w + x];
+  }
+  for (auto& [renderer, uploads] : uploads_) {
+    if (slot.page >= static_cast<int>(uploads.size())) continue;
+    Upload& u = uploads[static_cast<size_t>(slot.page)];
+    if (u.x0 >= u.x1) {
+      u.x0 = slot.x;
+      u.y0 = slot.y;
+      u.x1 = slot.x + w;
+      u.y1 = slot.y + h;
+    } else {
+      u.x0 = std::min(u.x0, slot.x);
+      u.y0 = std::min(u.y0, slot.y);
+      u.x1 = std::max(u.x1, slot.x + w);
+      u.y1 = std::max(u.y1, slot.y + h);
+    }
+  }
+  return slot;
+}
+
+const std::vector<uint8_t>& GlyphAtlas::PagePixels(int page) const {
+  return pages_[static_cast<size_t>(page)]->rgba;
+}
+
+TextureId GlyphAtlas::Texture(Renderer& renderer, int page) {
+  if (page < 0 || page >= PageCount()) return 0;
+  std::vector<Upload>& uploads = uploads_[&renderer];
+  if (uploads.size() < pages_.size()) uploads.resize(pages_.size());
+  Upload& u = uploads[static_cast<size_t>(page)];
+  const std::vector<uint8_t>& rgba = pages_[static_cast<size_t>(page)]->rgba;
+  if (u.id == 0) {
+    u.id = renderer.CreateTexture(pageSize_, pageSize_, rgba.data(), true);
+    u.x0 = u.x1 = 0;
+  } else if (u.x0 < u.x1 && u.y0 < u.y1) {
+    // Whole rows of the changed band: one contiguous copy, and rows are cheap to send.
+    const int y0 = u.y0, h = u.y1 - u.y0;
+    renderer.UpdateTexture(u.id, 0, y0, pageSize_, h,
+                           rgba.data() + static_cast<size_t>(y0) * pageSize_ * 4);
+    u.x0 = u.x1 = 0;
+  }
+  return u.id;
+}
+
+}  // namespace plat

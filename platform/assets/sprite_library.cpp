@@ -1,0 +1,300 @@
+#include "platform/assets/sprite_library.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <unordered_map>
+
+#include "platform/assets/sprite_raster.h"
+#include "platform/core/log.h"
+#include "platform/render/renderer.h"
+
+#define STBRP_STATIC
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb_rect_pack.h>
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPageSize = 2048;
+constexpr int kPadding = 2;  // transparent, colour-bled pixels around every sprite
+constexpr const char* kPrefix = "Sprites/";
+
+// Stable across runs and builds, unlike std::hash, so the cache folder keeps its name.
+uint64_t Fnv1a(const std::string& text) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+fs::path Canonical(const fs::path& p) {
+  std::error_code ec;
+  fs::path c = fs::weakly_canonical(p, ec);
+  return ec ? p : c;
+}
+
+// The build rasterises the source assets into its own tree; other asset folders get a folder
+// of their own under the system's temporary directory.
+fs::path CacheDirFor(const fs::path& spriteDir) {
+  fs::path dir = Canonical(spriteDir);
+#if defined(OLFACTRA_SPRITE_CACHE_DIR) && defined(OLFACTRA_ASSETS_DIR)
+  if (dir == Canonical(fs::path(OLFACTRA_ASSETS_DIR) / "sprites")) {
+    return fs::path(OLFACTRA_SPRITE_CACHE_DIR);
+  }
+#endif
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx",
+                static_cast<unsigned long long>(Fnv1a(dir.string())));
+  std::error_code ec;
+  fs::path tmp = fs::temp_directory_path(ec);
+  if (ec) tmp = "/tmp";
+  return tmp / "olfactra-sprites" / name;
+}
+
+// "Sprites/UI/X", "UI/X" and "Sprites/UI/X.png" all name the same picture.
+std::string Normalise(std::string_view path) {
+  std::string p(path);
+  for (const char* ext : {".png", ".svg"}) {
+    if (p.size() > 4 && p.compare(p.size() - 4, 4, ext) == 0) p.resize(p.size() - 4);
+  }
+  if (p.rfind(kPrefix, 0) != 0) p = kPrefix + p;
+  return p;
+}
+
+}  // namespace
+
+struct SpriteLibrary::Impl {
+  struct Entry {
+    Sprite sprite;
+    fs::path svg;
+    fs::path png;
+    int x = 0, y = 0;  // top-left of the padded cell in its page
+  };
+  struct Page {
+    int w = 0, h = 0;
+    std::vector<size_t> entries;
+  };
+
+  fs::path spriteDir;
+  fs::path cacheDir;
+  bool loaded = false;
+  std::vector<Entry> entries;
+  std::unordered_map<std::string, size_t> byPath;
+  std::vector<Page> pages;
+  std::unordered_map<const Renderer*, std::vector<TextureId>> textures;
+  bool warnedRaster = false;
+
+  void Load();
+  void ReadSlices();
+  void Pack();
+  std::vector<uint8_t> BuildPage(int page);
+};
+
+void SpriteLibrary::Impl::Load() {
+  if (loaded) return;
+  loaded = true;
+  cacheDir = CacheDirFor(spriteDir);
+  std::error_code ec;
+  if (!fs::is_directory(spriteDir, ec)) {
+    Log::Warning("no sprite folder at " + spriteDir.string());
+    return;
+  }
+  for (auto it = fs::recursive_directory_iterator(spriteDir, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".svg") continue;
+    fs::path rel = it->path().lexically_relative(spriteDir);
+    Entry e;
+    e.svg = it->path();
+    e.png = (cacheDir / rel).replace_extension(".png");
+    e.sprite.path = kPrefix + rel.replace_extension().generic_string();
+    int w = 0, h = 0;
+    if (!SpriteRaster::ReadSvgSize(e.svg, w, h)) {
+      Log::Warning("sprite " + e.svg.string() + " has no width and height; skipped");
+      continue;
+    }
+    e.sprite.size = Vec2(static_cast<float>(w), static_cast<float>(h));
+    entries.push_back(std::move(e));
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.sprite.path < b.sprite.path; });
+  for (size_t i = 0; i < entries.size(); ++i) byPath[entries[i].sprite.path] = i;
+  ReadSlices();
+  Pack();
+}
+
+void SpriteLibrary::Impl::ReadSlices() {
+  fs::path file = spriteDir / "slices.json";
+  std::ifstream in(file);
+  if (!in) return;
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (!doc.is_object()) {
+    Log::Warning(file.string() + " is not a JSON object; sprites have no borders");
+    return;
+  }
+  for (auto& [path, value] : doc.items()) {
+    auto found = byPath.find(Normalise(path));
+    if (found == byPath.end()) {
+      Log::Warning(file.string() + " names an unknown sprite " + path);
+      continue;
+    }
+    Sprite& s = entries[found->second].sprite;
+    const nlohmann::json& border = value.contains("border") ? value["border"] : value;
+    if (border.is_array() && border.size() == 4) {
+      for (int i = 0; i < 4; ++i) s.border[i] = border[i].get<float>();
+    }
+    if (value.is_object() && value.contains("pivot") && value["pivot"].size() == 2) {
+      s.pivot = Vec2(value["pivot"][0].get<float>(), value["pivot"][1].get<float>());
+    }
+  }
+}
+
+void SpriteLibrary::Impl::Pack() {
+  std::vector<size_t> left(entries.size());
+  for (size_t i = 0; i < left.size(); ++i) left[i] = i;
+  while (!left.empty()) {
+    // A sprite larger than a page gets a page of its own size.
+    int pageW = kPageSize, pageH = kPageSize;
+    for (size_t i : left) {
+      pageW = std::max(pageW, static_cast<int>(entries[i].sprite.size.x) + 2 * kPadding);
+      pageH = std::max(pageH, static_cast<int>(entries[i].sprite.size.y) + 2 * kPadding);
+    }
+    std::vector<stbrp_node> nodes(static_cast<size_t>(pageW));
+    stbrp_context context;
+    stbrp_init_target(&context, pageW, pageH, nodes.data(), static_cast<int>(nodes.size()));
+    std::vector<stbrp_rect> rects(left.size());
+    for (size_t k = 0; k < left.size(); ++k) {
+      const Sprite& s = entries[left[k]].sprite;
+      rects[k].id = static_cast<int>(left[k]);
+      rects[k].w = static_cast<int>(s.size.x) + 2 * kPadding;
+      rects[k].h = static_cast<int>(s.size.y) + 2 * kPadding;
+    }
+    stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size()));
+    Page page;
+    page.w = pageW;
+    std::vector<size_t> rest;
+    for (const stbrp_rect& r : rects) {
+      if (!r.was_packed) {
+        rest.push_back(static_cast<size_t>(r.id));
+        continue;
+      }
+      Entry& e = entries[static_cast<size_t>(r.id)];
+      e.x = r.x;
+      e.y = r.y;
+      e.sprite.page = static_cast<int>(pages.size());
+      page.h = std::max(page.h, r.y + r.h);
+      page.entries.push_back(static_cast<size_t>(r.id));
+    }
+    if (page.entries.empty()) break;  // cannot happen: the page fits its largest sprite
+    // The last page only needs the rows it uses.
+    if (rest.empty()) page.h = std::min(pageH, (page.h + 3) / 4 * 4);
+    else page.h = pageH;
+    for (size_t i : page.entries) {
+      Entry& e = entries[i];
+      e.sprite.uvMin = Vec2(static_cast<float>(e.x + kPadding) / page.w,
+                            static_cast<float>(e.y + kPadding) / page.h);
+      e.sprite.uvMax = Vec2(static_cast<float>(e.x + kPadding) + e.sprite.size.x,
+                            static_cast<float>(e.y + kPadding) + e.sprite.size.y) /
+                       Vec2(static_cast<float>(page.w), static_cast<float>(page.h));
+    }
+    pages.push_back(std::move(page));
+    left = std::move(rest);
+  }
+}
+
+std::vector<uint8_t> SpriteLibrary::Impl::BuildPage(int index) {
+  const Page& page = pages[static_cast<size_t>(index)];
+  std::vector<SpriteRaster::Job> stale;
+  for (size_t i : page.entries) {
+    if (!SpriteRaster::IsFresh(entries[i].svg, entries[i].png)) {
+      stale.push_back({entries[i].svg, entries[i].png});
+    }
+  }
+  if (!stale.empty()) {
+    Log::Info("rasterising " + std::to_string(stale.size()) + " sprites into " +
+              cacheDir.string());
+    int failed = SpriteRaster::Rasterise(stale);
+    if (failed > 0 && !warnedRaster) {
+      warnedRaster = true;
+      Log::Warning(std::to_string(failed) +
+                   " sprites could not be rasterised (is rsvg-convert installed?); they stay "
+                   "blank");
+    }
+  }
+  const int stride = page.w * 4;
+  std::vector<uint8_t> pixels(static_cast<size_t>(stride) * page.h, 0);
+  std::vector<uint8_t> image;
+  for (size_t i : page.entries) {
+    const Entry& e = entries[i];
+    int w = 0, h = 0;
+    if (!SpriteRaster::LoadRgba(e.png, w, h, image)) continue;
+    const int cw = std::min(w, static_cast<int>(e.sprite.size.x));
+    const int ch = std::min(h, static_cast<int>(e.sprite.size.y));
+    for (int y = 0; y < ch; ++y) {
+      std::copy_n(image.data() + static_cast<size_t>(y) * w * 4, cw * 4,
+                  pixels.data() + static_cast<size_t>(e.y + kPadding + y) * stride +
+                      static_cast<size_t>(e.x + kPadding) * 4);
+    }
+    SpriteRaster::Bleed(pixels.data(), stride, e.x, e.y,
+                        static_cast<int>(e.sprite.size.x) + 2 * kPadding,
+                        static_cast<int>(e.sprite.size.y) + 2 * kPadding, kPadding + 1);
+  }
+  return pixels;
+}
+
+SpriteLibrary::SpriteLibrary(fs::path assetsDir) : impl_(std::make_unique<Impl>()) {
+  impl_->spriteDir = std::move(assetsDir) / "sprites";
+}
+
+SpriteLibrary::~SpriteLibrary() = default;
+
+const Sprite* SpriteLibrary::Find(std::string_view path) {
+  impl_->Load();
+  auto found = impl_->byPath.find(Normalise(path));
+  return found == impl_->byPath.end() ? nullptr : &impl_->entries[found->second].sprite;
+}
+
+TextureId SpriteLibrary::PageTexture(Renderer& renderer, int page) {
+  impl_->Load();
+  if (page < 0 || page >= static_cast<int>(impl_->pages.size())) return 0;
+  std::vector<TextureId>& ids = impl_->textures[&renderer];
+  ids.resize(impl_->pages.size(), 0);
+  TextureId& id = ids[static_cast<size_t>(page)];
+  if (id == 0) {
+    std::vector<uint8_t> pixels = impl_->BuildPage(page);
+    const Impl::Page& p = impl_->pages[static_cast<size_t>(page)];
+    id = renderer.CreateTexture(p.w, p.h, pixels.data(), true);
+  }
+  return id;
+}
+
+std::vector<std::string> SpriteLibrary::Paths() const {
+  impl_->Load();
+  std::vector<std::string> out;
+  out.reserve(impl_->entries.size());
+  for (const Impl::Entry& e : impl_->entries) out.push_back(e.sprite.path);
+  return out;
+}
+
+int SpriteLibrary::PageCount() {
+  impl_->Load();
+  return static_cast<int>(impl_->pages.size());
+}
+
+bool SpriteLibrary::PagePixels(int page, std::vector<uint8_t>& rgba, int& w, int& h) {
+  impl_->Load();
+  if (page < 0 || page >= static_cast<int>(impl_->pages.size())) return false;
+  rgba = impl_->BuildPage(page);
+  w = impl_->pages[static_cast<size_t>(page)].w;
+  h = impl_->pages[static_cast<size_t>(page)].h;
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,61 @@
+#include "platform/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio_source.h"
+
+namespace plat {
+
+AudioSystem::AudioSystem(bool headless)
+    : library_(std::make_unique<SoundLibrary>()), backend_(CreateAudioBackend(headless)) {
+  // A silent backend never reads samples, so there is nothing worth making ahead.
+  if (!headless && !backend_->IsSilent()) library_->PrepareInBackground();
+}
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
+    : library_(std::make_unique<SoundLibrary>()), backend_(std::move(backend)) {}
+
+AudioSystem::~AudioSystem() {
+  for (AudioSource* source : sources_) source->system_ = nullptr;
+  backend_->StopAll();
+  backend_.reset();
+}
+
+AudioSystem& AudioSystem::Of(Engine& engine) {
+  if (AudioSystem* found = engine.FindSystem<AudioSystem>()) return *found;
+  auto made = CreateAudioSystem(engine.options().headless);
+  AudioSystem& system = *made;
+  engine.AddSystem(std::move(made));
+  return system;
+}
+
+void AudioSystem::Update(float dt) {
+  backend_->Advance(dt);
+  const float clock = paused_ ? 0.0f : dt;
+  for (AudioSource* source : sources_) source->Tick(clock);
+}
+
+void AudioSystem::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  backend_->PauseAll(paused);
+}
+
+void AudioSystem::Add(AudioSource* source) {
+  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) {
+    sources_.push_back(source);
+  }
+}
+
+void AudioSystem::Remove(AudioSource* source) {
+  auto it = std::find(sources_.begin(), sources_.end(), source);
+  if (it == sources_.end()) return;
+  *it = sources_.back();
+  sources_.pop_back();
+}
+
+std::shared_ptr<AudioSystem> CreateAudioSystem(bool headless) {
+  return std::make_shared<AudioSystem>(headless);
+}
+
+}  // namespace plat

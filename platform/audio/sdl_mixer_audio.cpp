@@ -1,0 +1,190 @@
+#include "platform/audio/sdl_mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+namespace {
+
+// SDL_mixer has one global device: only one backend may hold it.
+bool deviceTaken = false;
+
+// Shorter clips are made on the spot when first played; they take a few milliseconds.
+constexpr double kRenderInlineSeconds = 3.0;
+
+int MixVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string* error) {
+  auto fail = [error](std::string why) -> std::unique_ptr<SdlMixerAudio> {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  if (deviceTaken) return fail("the sound device is already open");
+  const bool ownsSubsystem = SDL_WasInit(SDL_INIT_AUDIO) == 0;
+  if (ownsSubsystem && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
+  // No allowed changes: SDL converts to the device, and our raw chunks stay valid.
+  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels, 1024, nullptr,
+                          0) != 0) {
+    std::string why = Mix_GetError();
+    if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return fail(why);
+  }
+  Mix_AllocateChannels(kChannels);
+  Mix_ReserveChannels(kLoopChannels);
+  deviceTaken = true;
+  return std::unique_ptr<SdlMixerAudio>(new SdlMixerAudio(ownsSubsystem));
+}
+
+SdlMixerAudio::~SdlMixerAudio() {
+  Mix_HaltChannel(-1);
+  for (auto& [clip, render] : renders_) render.wait();
+  for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  deviceTaken = false;
+}
+
+Mix_Chunk* SdlMixerAudio::ChunkFor(const AudioClip& clip) {
+  auto it = chunks_.find(&clip);
+  if (it != chunks_.end()) return it->second;
+  const std::vector<int16_t>& samples = clip.Samples();
+  Mix_Chunk* chunk =
+      Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data())),
+                        static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+  if (chunk) chunks_[&clip] = chunk;
+  return chunk;
+}
+
+bool SdlMixerAudio::Start(int id, Voice& voice) {
+  Mix_Chunk* chunk = ChunkFor(*voice.clip);
+  if (!chunk) return false;
+  int channel = -1;
+  if (voice.loop) {
+    for (int c = 0; c < kLoopChannels && channel < 0; ++c)
+      if (!Mix_Playing(c)) channel = c;
+  }
+  channel = Mix_PlayChannel(channel, chunk, voice.loop ? -1 : 0);
+  if (channel < 0 || channel >= kChannels) return false;
+  Mix_Volume(channel, MixVolume(voice.volume));
+  channelVoice_[channel] = id;
+  voice.channel = channel;
+  return true;
+}
+
+bool SdlMixerAudio::Live(int id, const Voice& voice) const {
+  if (voice.channel < 0) return true;  // waiting for its samples or for the pause to end
+  return channelVoice_[voice.channel] == id && Mix_Playing(voice.channel) != 0;
+}
+
+int SdlMixerAudio::Play(const AudioClip& clip, float volume, bool loop) {
+  if (clip.FrameCount() == 0) return -1;
+  const int id = nextId_++;
+  Voice voice{&clip, std::clamp(volume, 0.0f, 1.0f), loop, -1};
+  if (clip.HasSamples() || clip.Length() <= kRenderInlineSeconds) {
+    clip.Samples();
+    // While paused a voice waits unstarted: a started-then-paused channel could slip out a
+    // few milliseconds of sound first.
+    if (!paused_ && !Start(id, voice)) return -1;
+  } else if (!renders_.count(&clip)) {
+    const AudioClip* c = &clip;
+    renders_[c] = std::async(std::launch::async, [c] { c->Samples(); });
+  }
+  voices_[id] = voice;
+  return id;
+}
+
+bool SdlMixerAudio::Restart(int voice) {
+  auto it = voices_.find(voice);
+  if (it == voices_.end() || !Live(voice, it->second)) return false;
+  Voice& v = it->second;
+  if (v.channel < 0) return true;  // not started yet: it will start from the beginning anyway
+  Mix_HaltChannel(v.channel);
+  channelVoice_[v.channel] = 0;
+  v.channel = -1;
+  if (!paused_ && !Start(voice, v)) {
+    voices_.erase(it);
+    return false;
+  }
+  return true;
+}
+
+void SdlMixerAudio::Stop(int voice) {
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return;
+  if (it->second.channel >= 0 && channelVoice_[it->second.channel] == voice) {
+    Mix_HaltChannel(it->second.channel);
+    channelVoice_[it->second.channel] = 0;
+  }
+  voices_.erase(it);
+}
+
+bool SdlMixerAudio::IsPlaying(int voice) const {
+  auto it = voices_.find(voice);
+  return it != voices_.end() && Live(voice, it->second);
+}
+
+void SdlMixerAudio::SetVolume(int voice, float volume) {
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return;
+  it->second.volume = std::clamp(volume, 0.0f, 1.0f);
+  if (Live(voice, it->second) && it->second.channel >= 0)
+    Mix_Volume(it->second.channel, MixVolume(it->second.volume));
+}
+
+void SdlMixerAudio::StopAll() {
+  Mix_HaltChannel(-1);
+  std::fill(channelVoice_.begin(), channelVoice_.end(), 0);
+  voices_.clear();
+}
+
+void SdlMixerAudio::PauseAll(bool paused) {
+  paused_ = paused;
+  if (paused) {
+    // SDL_mixer marks a paused channel with the tick count, so a pause at tick 0 would not hold.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+    StartWaiting();
+  }
+}
+
+void SdlMixerAudio::StartWaiting() {
+  if (paused_) return;
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    Voice& v = it->second;
+    if (v.channel < 0 && v.clip->HasSamples() && !Start(it->first, v)) {
+      it = voices_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlMixerAudio::Advance(double seconds) {
+  StartWaiting();
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    if (Live(it->first, it->second)) {
+      ++it;
+    } else {
+      it = voices_.erase(it);
+    }
+  }
+  for (auto it = renders_.begin(); it != renders_.end();) {
+    if (it->first->HasSamples()) {
+      it->second.wait();
+      it = renders_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace plat

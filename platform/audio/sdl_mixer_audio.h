@@ -1,0 +1,64 @@
+#pragma once
+
+#include <future>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/audio_backend.h"
+
+struct Mix_Chunk;
+
+namespace plat {
+
+// Sound through SDL2_mixer at 44.1 kHz stereo 16-bit. Chunks point straight at the clips'
+// samples, so every clip played must outlive this backend. One-shots share a pool of
+// channels; loops get channels of their own so a burst of effects never cuts the music.
+// A long clip without samples yet is made on a worker thread and starts when it is ready,
+// so the first music never stalls a frame.
+class SdlMixerAudio : public AudioBackend {
+ public:
+  static constexpr int kChannels = 32;
+  static constexpr int kLoopChannels = 4;
+
+  // Opens the sound device; nullptr (and the reason in *error) when there is none or
+  // another SdlMixerAudio has it open.
+  static std::unique_ptr<SdlMixerAudio> Open(std::string* error = nullptr);
+  ~SdlMixerAudio() override;
+
+  int Play(const AudioClip& clip, float volume, bool loop) override;
+  bool Restart(int voice) override;
+  void Stop(int voice) override;
+  bool IsPlaying(int voice) const override;
+  void SetVolume(int voice, float volume) override;
+  void StopAll() override;
+  void PauseAll(bool paused) override;
+  void Advance(double seconds) override;
+  bool IsSilent() const override { return false; }
+
+ private:
+  struct Voice {
+    const AudioClip* clip;
+    float volume;
+    bool loop;
+    int channel;  // -1 while its samples are being made or the sound is paused
+  };
+
+  SdlMixerAudio(bool ownsSubsystem) : ownsSubsystem_(ownsSubsystem) {}
+  Mix_Chunk* ChunkFor(const AudioClip& clip);
+  bool Start(int id, Voice& voice);
+  bool Live(int id, const Voice& voice) const;
+  // Starts the voices whose samples are ready, unless paused.
+  void StartWaiting();
+
+  bool ownsSubsystem_;
+  bool paused_ = false;
+  int nextId_ = 1;
+  std::unordered_map<const AudioClip*, Mix_Chunk*> chunks_;
+  std::unordered_map<const AudioClip*, std::future<void>> renders_;
+  std::unordered_map<int, Voice> voices_;
+  std::vector<int> channelVoice_ = std::vector<int>(kChannels, 0);
+};
+
+}  // namespace plat

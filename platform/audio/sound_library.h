@@ -1,0 +1,43 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+
+namespace plat {
+
+// Every clip the game names, synthesised by our own code. Building the library is instant:
+// each clip knows its length up front and makes its samples on first use (or in the
+// background once PrepareInBackground is called), so a silent run never synthesises anything.
+class SoundLibrary {
+ public:
+  SoundLibrary();
+  ~SoundLibrary();
+  SoundLibrary(const SoundLibrary&) = delete;
+  SoundLibrary& operator=(const SoundLibrary&) = delete;
+
+  // The clip names, in catalogue order.
+  static const std::vector<std::string>& ClipNames();
+
+  // The clip of that exact name (case-sensitive), or nullptr.
+  const AudioClip* Get(std::string_view name) const;
+  const std::vector<std::unique_ptr<AudioClip>>& Clips() const { return clips_; }
+
+  // Synthesises every clip on a worker thread, shortest first; returns at once. Safe to call
+  // more than once; a clip asked for meanwhile is made by whoever gets to it first.
+  void PrepareInBackground();
+  // True once every clip has its samples.
+  bool AllPrepared() const;
+
+ private:
+  std::vector<std::unique_ptr<AudioClip>> clips_;
+  std::atomic<bool> stopping_{false};
+  std::thread worker_;
+};
+
+}  // namespace plat

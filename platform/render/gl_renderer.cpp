@@ -1,0 +1,703 @@
+#include "platform/render/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstddef>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/log.h"
+#include "platform/render/gl_shaders.h"
+
+namespace plat {
+namespace {
+
+static_assert(sizeof(Vertex) == 24, "mesh vertices are uploaded as six packed floats");
+static_assert(sizeof(UiVertex) == 32, "UI vertices are uploaded as eight packed floats");
+
+constexpr int kParticleFloats = 9;  // position 3, uv 2, colour 4
+
+// The lit shader works on squared sRGB values and takes the square root at the end.
+Vec3 ToLinear(const Color& c) { return Vec3(c) * Vec3(c); }
+
+constexpr int kShadowsBit = 1, kShinyBit = 2, kGlassBit = 4, kLiquidBit = 8;
+
+std::string LitDefines(int variant) {
+  if (variant == 0) return "#define UNLIT\n";
+  const int bits = variant - 1;
+  std::string d;
+  if (bits & kShadowsBit) d += "#define SHADOWS\n";
+  if (bits & kShinyBit) d += "#define SHINY\n";
+  if (bits & kGlassBit) d += "#define GLASS\n";
+  if (bits & kLiquidBit) d += "#define LIQUID\n";
+  return d;
+}
+
+int LitVariant(const Material& mat, bool shadows) {
+  const uint32_t flags = mat.flags;
+  if (flags & kMaterialUnlit) return 0;
+  const bool glass = (flags & kMaterialGlassHighlight) != 0;
+  int bits = 0;
+  if (shadows && !(flags & kMaterialNoShadowReceive)) bits |= kShadowsBit;
+  if (glass || mat.specular > 0.0f) bits |= kShinyBit;
+  if (glass) bits |= kGlassBit;
+  if (flags & kMaterialLiquid) bits |= kLiquidBit;
+  return 1 + bits;
+}
+
+int Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+void SetMat4(int location, const Mat4& m) {
+  glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
+
+float MaxScale(const Mat4& m) {
+  return std::max(glm::length(Vec3(m[0])), std::max(glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))));
+}
+
+// Rounds a shadow radius up to a coarse step, so the map's texel size holds steady while
+// objects move a little and the shadow edges do not crawl.
+float QuantizeRadius(float r) {
+  const float step = std::exp2(std::floor(std::log2(std::max(r, 1e-3f)))) / 8.0f;
+  return std::ceil(r / step) * step;
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error,
+                                               const GlRendererOptions& options) {
+  std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+  if (!renderer->Init(error, options)) return nullptr;
+  return renderer;
+}
+
+bool GlRenderer::Init(std::string& error, const GlRendererOptions& options) {
+  gles_ = !epoxy_is_desktop_gl();
+  const int version = epoxy_gl_version();
+  if (version < (gles_ ? 30 : 33)) {
+    error = std::string("OpenGL ") + (gles_ ? "ES 3.0" : "3.3") + " is needed, the context has " +
+            std::to_string(version / 10) + "." + std::to_string(version % 10);
+    return false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetIntegerv(GL_SAMPLES, &samples_);
+  if (!gles_ && samples_ > 1) glEnable(GL_MULTISAMPLE);
+
+  // The common variants are built now, so a shader the driver rejects fails here.
+  for (int variant : {0, 1, 1 + kShinyBit, 1 + kShadowsBit, 1 + kShadowsBit + kShinyBit}) {
+    if (!BuildLit(variant, error)) return false;
+  }
+  for (int cut = 0; cut < 2; ++cut) {
+    ShadowProgram& sp = shadow_[cut];
+    sp.program = gl::BuildProgram(gl::ShaderKind::Shadow, gles_, cut ? "#define CUT\n" : "", error);
+    if (!sp.program) return false;
+    sp.lightMvp = Uniform(sp.program, "uLightMvp");
+    sp.model = Uniform(sp.program, "uModel");
+    sp.cutY = Uniform(sp.program, "uCutY");
+  }
+  particleProgram_ = gl::BuildProgram(gl::ShaderKind::Particle, gles_, "", error);
+  if (particleProgram_) uiProgram_ = gl::BuildProgram(gl::ShaderKind::Ui, gles_, "", error);
+  if (!uiProgram_) return false;
+
+  particleViewProj_ = Uniform(particleProgram_, "uViewProj");
+  particleTexture_ = Uniform(particleProgram_, "uTexture");
+  particleRound_ = Uniform(particleProgram_, "uRound");
+  uiViewport_ = Uniform(uiProgram_, "uViewport");
+  uiTexture_ = Uniform(uiProgram_, "uTexture");
+
+  blurProgram_ = gl::BuildProgram(gl::ShaderKind::ShadowBlur, gles_, "", error);
+  if (!blurProgram_) return false;
+  blurSource_ = Uniform(blurProgram_, "uSource");
+  blurOffset_ = Uniform(blurProgram_, "uOffset");
+  glGenVertexArrays(1, &emptyVao_);
+
+  // The shadow maps: colour targets, the first with a depth buffer for drawing the casters.
+  shadowSize_ = std::clamp(options.shadowMapSize, 64, 4096);
+  glGenTextures(2, shadowMap_);
+  glGenFramebuffers(2, shadowFbo_);
+  glGenRenderbuffers(1, &shadowDepthBuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, shadowDepthBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_);
+  for (int i = 0; i < 2; ++i) {
+    glBindTexture(GL_TEXTURE_2D, shadowMap_[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG16, shadowSize_, shadowSize_, 0, GL_RG,
+                 GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[i]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, shadowMap_[i], 0);
+    if (i == 0) {
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                shadowDepthBuffer_);
+    }
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      error = "the shadow map framebuffer is incomplete (status " + std::to_string(status) + ")";
+      return false;
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  whiteTexture_ = textures_.Get(CreateTexture(1, 1, white, false))->name;
+
+  // Stream buffers keep one VAO each; only their storage is replaced per frame.
+  for (StreamBuffer* b : {&particleBuffer_, &uiBuffer_}) {
+    glGenVertexArrays(1, &b->vao);
+    glGenBuffers(1, &b->vbo);
+    glBindVertexArray(b->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b->vbo);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+  }
+  glBindVertexArray(particleBuffer_.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.vbo);
+  const GLsizei pstride = kParticleFloats * sizeof(float);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, pstride, nullptr);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, pstride, (void*)(3 * sizeof(float)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride, (void*)(5 * sizeof(float)));
+  glBindVertexArray(uiBuffer_.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.vbo);
+  const GLsizei ustride = sizeof(UiVertex);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ustride, (void*)offsetof(UiVertex, position));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ustride, (void*)offsetof(UiVertex, uv));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ustride, (void*)offsetof(UiVertex, color));
+  glBindVertexArray(0);
+
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  const GLenum glError = glGetError();
+  if (glError != GL_NO_ERROR) {
+    error = "OpenGL error " + std::to_string(glError) + " while setting up the renderer";
+    return false;
+  }
+  return true;
+}
+
+bool GlRenderer::BuildLit(int variant, std::string& error) {
+  LitProgram& lp = lit_[variant];
+  lp.program = gl::BuildProgram(gl::ShaderKind::Lit, gles_, LitDefines(variant), error);
+  if (!lp.program) {
+    lp.failed = true;
+    return false;
+  }
+  const GLuint p = lp.program;
+  lp.viewProj = Uniform(p, "uViewProj");
+  lp.model = Uniform(p, "uModel");
+  lp.normalMat = Uniform(p, "uNormalMat");
+  lp.lightViewProj = Uniform(p, "uLightViewProj");
+  lp.normalBias = Uniform(p, "uNormalBias");
+  lp.cameraPos = Uniform(p, "uCameraPos");
+  lp.view = Uniform(p, "uView");
+  lp.toLight = Uniform(p, "uToLight");
+  lp.lightColor = Uniform(p, "uLightColor");
+  lp.ambient = Uniform(p, "uAmbient");
+  lp.rim = Uniform(p, "uRim");
+  lp.base = Uniform(p, "uBase");
+  lp.emission = Uniform(p, "uEmission");
+  lp.spec = Uniform(p, "uSpec");
+  lp.shadowMap = Uniform(p, "uShadowMap");
+  lp.shadow = Uniform(p, "uShadow");
+  lp.liquid = Uniform(p, "uLiquid");
+  lp.liquidTop = Uniform(p, "uLiquidTop");
+  lp.foam = Uniform(p, "uFoam");
+  return true;
+}
+
+GlRenderer::~GlRenderer() {
+  meshes_.ForEach([](Mesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  });
+  textures_.ForEach([](Texture& t) { glDeleteTextures(1, &t.name); });
+  for (StreamBuffer* b : {&particleBuffer_, &uiBuffer_}) {
+    if (b->vao) glDeleteVertexArrays(1, &b->vao);
+    if (b->vbo) glDeleteBuffers(1, &b->vbo);
+  }
+  glDeleteFramebuffers(2, shadowFbo_);
+  glDeleteTextures(2, shadowMap_);
+  if (shadowDepthBuffer_) glDeleteRenderbuffers(1, &shadowDepthBuffer_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  for (GLuint p : {shadow_[0].program, shadow_[1].program, blurProgram_, particleProgram_,
+                   uiProgram_}) {
+    if (p) glDeleteProgram(p);
+  }
+  for (LitProgram& lp : lit_) {
+    if (lp.program) glDeleteProgram(lp.program);
+  }
+}
+
+MeshId GlRenderer::UploadMesh(const MeshData& data) {
+  if (data.vertices.empty() || data.indices.empty()) return 0;
+  Mesh m;
+  Vec3 lo(data.vertices[0].position), hi(lo);
+  for (const Vertex& v : data.vertices) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  m.center = (lo + hi) * 0.5f;
+  for (const Vertex& v : data.vertices) {
+    m.radius = std::max(m.radius, glm::length(v.position - m.center));
+  }
+  m.indexCount = static_cast<int>(data.indices.size());
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ibo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, data.vertices.size() * sizeof(Vertex), data.vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(uint32_t),
+               data.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        (void*)offsetof(Vertex, position));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, normal));
+  glBindVertexArray(0);
+  return meshes_.Add(m);
+}
+
+void GlRenderer::FreeMesh(MeshId id) {
+  Mesh m;
+  if (!meshes_.Remove(id, &m)) return;
+  glDeleteVertexArrays(1, &m.vao);
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ibo);
+}
+
+TextureId GlRenderer::CreateTexture(int w, int h, const uint8_t* rgba, bool linearFilter) {
+  if (w <= 0 || h <= 0) return 0;
+  Texture t{0, w, h};
+  std::vector<uint8_t> blank;
+  if (!rgba) {
+    blank.assign(static_cast<size_t>(w) * h * 4, 0);
+    rgba = blank.data();
+  }
+  glGenTextures(1, &t.name);
+  glBindTexture(GL_TEXTURE_2D, t.name);
+  const GLint filter = linearFilter ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return textures_.Add(t);
+}
+
+bool GlRenderer::UpdateTexture(TextureId id, int x, int y, int w, int h, const uint8_t* rgba) {
+  const Texture* t = textures_.Get(id);
+  if (!t || !rgba || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > t->w || y + h > t->h) {
+    return false;
+  }
+  glBindTexture(GL_TEXTURE_2D, t->name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return true;
+}
+
+void GlRenderer::FreeTexture(TextureId id) {
+  const Texture* t = textures_.Get(id);
+  if (!t || t->name == whiteTexture_) return;  // the white one is the renderer's own
+  Texture removed;
+  textures_.Remove(id, &removed);
+  glDeleteTextures(1, &removed.name);
+}
+
+void GlRenderer::Render(const DrawList& list) {
+  ++stats_.frames;
+  stats_.drawCalls = 0;
+  stats_.triangles = 0;
+  const CameraView& cam = list.camera;
+  const int w = cam.viewportWidth, h = cam.viewportHeight;
+  if (w <= 0 || h <= 0) return;
+  frameWidth_ = w;
+  frameHeight_ = h;
+
+  const Mat4 camWorld = glm::translate(Mat4(1.0f), cam.position) * glm::mat4_cast(cam.rotation);
+  const Mat4 view = glm::inverse(camWorld);
+  const Mat4 proj = glm::perspective(glm::radians(cam.fovY), static_cast<float>(w) / h,
+                                     cam.nearPlane, cam.farPlane);
+  const Mat4 viewProj = proj * view;
+  const Vec3 forward = -Vec3(camWorld[2]);
+
+  opaqueQueue_.clear();
+  transparentQueue_.clear();
+  auto enqueue = [&](const MeshItem& item, bool transparent) {
+    const Mesh* mesh = meshes_.Get(item.mesh);
+    if (!mesh) return;
+    if (!transparent && item.material.opacity < 1.0f) transparent = true;
+    const Vec3 center = Vec3(item.model * Vec4(mesh->center, 1.0f));
+    const float depth = glm::dot(center - cam.position, forward);
+    if (transparent) {
+      transparentQueue_.push_back({&item, mesh, depth});
+    } else {
+      opaqueQueue_.push_back({&item, mesh, depth + mesh->radius * MaxScale(item.model)});
+    }
+  };
+  for (const MeshItem& item : list.opaque) enqueue(item, false);
+  for (const MeshItem& item : list.transparent) enqueue(item, true);
+  std::sort(transparentQueue_.begin(), transparentQueue_.end(),
+            [](const Queued& a, const Queued& b) { return a.depth > b.depth; });
+  // Near things first, floors and walls last, so hidden pixels are never shaded.
+  std::sort(opaqueQueue_.begin(), opaqueQueue_.end(),
+            [](const Queued& a, const Queued& b) { return a.depth < b.depth; });
+
+  Mat4 lightViewProj(1.0f);
+  const bool shadowsOn = list.light.shadows && FitShadow(list, lightViewProj);
+  if (shadowsOn) ShadowPass(list, lightViewProj);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, w, h);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  const Color& c = list.clearColor;
+  glClearColor(c.r, c.g, c.b, c.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  MeshPass(list, view, viewProj, lightViewProj, shadowsOn);
+  ParticlePass(list, viewProj);
+  UiPass(list);
+  glBindVertexArray(0);
+}
+
+bool GlRenderer::FitShadow(const DrawList& list, Mat4& lightViewProj) {
+  const KeyLight& light = list.light;
+  if (glm::length(light.direction) < 1e-6f) return false;
+  Vec3 center = light.shadowCenter;
+  float radius = light.shadowRadius;
+  if (radius <= 0.0f) {
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (const Queued& q : opaqueQueue_) {
+      if (q.item->material.flags & kMaterialNoShadowCast) continue;
+      const Vec3 c = Vec3(q.item->model * Vec4(q.mesh->center, 1.0f));
+      const float r = q.mesh->radius * MaxScale(q.item->model);
+      lo = glm::min(lo, c - Vec3(r));
+      hi = glm::max(hi, c + Vec3(r));
+    }
+    if (lo.x > hi.x) return false;
+    center = (lo + hi) * 0.5f;
+    radius = QuantizeRadius(glm::length(hi - lo) * 0.5f);
+  }
+  const Vec3 dir = glm::normalize(light.direction);
+  const Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Mat4 lightView = glm::lookAt(Vec3(0.0f), dir, up);
+  Vec3 lc = Vec3(lightView * Vec4(center, 1.0f));
+  // Whole texels only, so a moving region does not make shadow edges shimmer.
+  const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
+  lc.x = std::floor(lc.x / texel) * texel;
+  lc.y = std::floor(lc.y / texel) * texel;
+  const Mat4 proj = glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
+                               -lc.z - 2.0f * radius, -lc.z + 2.0f * radius);
+  lightViewProj = proj * lightView;
+  shadowTexelWorld_ = texel;
+  shadowDepthRange_ = 4.0f * radius;
+  return true;
+}
+
+void GlRenderer::ShadowPass(const DrawList& list, const Mat4& lightViewProj) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[0]);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  // No caster: no coverage and no depth, so filtered taps weigh casters only.
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The map keeps the casters' far sides, so a face turned to the light never shadows itself.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  const ShadowProgram* current = nullptr;
+  for (const Queued& q : opaqueQueue_) {
+    const Material& mat = q.item->material;
+    if (mat.flags & kMaterialNoShadowCast) continue;
+    const ShadowProgram& sp = shadow_[(mat.flags & kMaterialLiquid) ? 1 : 0];
+    if (&sp != current) {
+      glUseProgram(sp.program);
+      current = &sp;
+    }
+    if (mat.flags & kMaterialDoubleSided) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+    }
+    SetMat4(sp.lightMvp, lightViewProj * q.item->model);
+    if (mat.flags & kMaterialLiquid) {
+      SetMat4(sp.model, q.item->model);
+      glUniform1f(sp.cutY, mat.liquid.levelY);
+    }
+    glBindVertexArray(q.mesh->vao);
+    glDrawElements(GL_TRIANGLES, q.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += q.mesh->indexCount / 3;
+  }
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+
+  shadowRead_ = 0;
+  const float softness = list.light.shadowSoftness;
+  if (softness <= 0.0f) return;
+  glDisable(GL_DEPTH_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[1]);
+  glUseProgram(blurProgram_);
+  glUniform1i(blurSource_, 0);
+  glUniform1f(blurOffset_, softness / static_cast<float>(shadowSize_));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_[0]);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glEnable(GL_DEPTH_TEST);
+  shadowRead_ = 1;
+}
+
+void GlRenderer::MeshPass(const DrawList& list, const Mat4& view, const Mat4& viewProj,
+                          const Mat4& lightViewProj, bool shadowsOn) {
+  const KeyLight& light = list.light;
+  FrameUniforms& f = frameU_;
+  f.view = view;
+  f.viewProj = viewProj;
+  // Maps light clip space to shadow-map texture space.
+  f.lightTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f)) *
+                   lightViewProj;
+  f.cameraPos = list.camera.position;
+  f.toLight =
+      glm::length(light.direction) > 1e-6f ? -glm::normalize(light.direction) : Vec3(0, 1, 0);
+  f.lightColor = ToLinear(light.color) * light.intensity;
+  f.ambient = ToLinear(list.ambient);
+  f.rim = list.rimLight;
+  f.shadows = shadowsOn;
+  f.normalBias = shadowTexelWorld_;
+  f.depthBias = shadowTexelWorld_ / shadowDepthRange_;
+  f.depthFade = 4.0f * shadowTexelWorld_ / shadowDepthRange_;
+  f.shadowStrength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
+  currentLit_ = nullptr;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_[shadowRead_]);
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glCullFace(GL_BACK);
+  for (const Queued& q : opaqueQueue_) DrawItem(q, false);
+
+  if (transparentQueue_.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const Queued& q : transparentQueue_) DrawItem(q, true);
+  glDepthMask(GL_TRUE);
+}
+
+GlRenderer::LitProgram* GlRenderer::UseLit(const Material& mat) {
+  const int variant = LitVariant(mat, frameU_.shadows);
+  LitProgram& lp = lit_[variant];
+  if (!lp.program) {
+    if (lp.failed) return nullptr;
+    std::string error;
+    if (!BuildLit(variant, error)) {
+      Log::Error("a lit shader failed to build: " + error);
+      return nullptr;
+    }
+  }
+  if (&lp != currentLit_) {
+    glUseProgram(lp.program);
+    currentLit_ = &lp;
+  }
+  if (lp.frame == stats_.frames) return &lp;
+  lp.frame = stats_.frames;
+  const FrameUniforms& f = frameU_;
+  SetMat4(lp.viewProj, f.viewProj);
+  SetMat4(lp.view, f.view);
+  SetMat4(lp.lightViewProj, f.lightTexture);
+  glUniform1f(lp.normalBias, f.normalBias);
+  glUniform3fv(lp.cameraPos, 1, glm::value_ptr(f.cameraPos));
+  glUniform3fv(lp.toLight, 1, glm::value_ptr(f.toLight));
+  glUniform3fv(lp.lightColor, 1, glm::value_ptr(f.lightColor));
+  glUniform3fv(lp.ambient, 1, glm::value_ptr(f.ambient));
+  glUniform1f(lp.rim, f.rim);
+  glUniform3f(lp.shadow, f.depthBias, f.depthFade, f.shadowStrength);
+  glUniform1i(lp.shadowMap, 1);
+  return &lp;
+}
+
+void GlRenderer::DrawItem(const Queued& q, bool transparent) {
+  const Material& mat = q.item->material;
+  const LitProgram* found = UseLit(mat);
+  if (!found) return;
+  const LitProgram& lp = *found;
+  SetMat4(lp.model, q.item->model);
+  const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(q.item->model));
+  glUniformMatrix3fv(lp.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+  // Unlit colours go out as given; lit ones are lit in (near) linear light.
+  const bool unlit = (mat.flags & kMaterialUnlit) != 0;
+  const Vec3 base = unlit ? Vec3(mat.baseColor) : ToLinear(mat.baseColor);
+  glUniform4f(lp.base, base.r, base.g, base.b, std::clamp(mat.opacity, 0.0f, 1.0f));
+  const Vec3 emission = unlit ? Vec3(mat.emission) : ToLinear(mat.emission);
+  glUniform3fv(lp.emission, 1, glm::value_ptr(emission));
+  glUniform2f(lp.spec, std::max(mat.shininess, 1.0f), mat.specular);
+  if (mat.flags & kMaterialLiquid) {
+    const LiquidLook& l = mat.liquid;
+    glUniform3f(lp.liquid, l.bottomY, l.levelY, l.foamHeight);
+    const Vec3 top = ToLinear(l.topColor), foam = ToLinear(l.foamColor);
+    glUniform3fv(lp.liquidTop, 1, glm::value_ptr(top));
+    glUniform3fv(lp.foam, 1, glm::value_ptr(foam));
+  }
+  glBindVertexArray(q.mesh->vao);
+  const int passes = (transparent && (mat.flags & kMaterialDoubleSided)) ? 2 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    if (passes == 2) {
+      // Inside faces first, so the near side of the glass blends over the far side.
+      glEnable(GL_CULL_FACE);
+      glCullFace(pass == 0 ? GL_FRONT : GL_BACK);
+    } else if (mat.flags & kMaterialDoubleSided) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+    }
+    glDrawElements(GL_TRIANGLES, q.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += q.mesh->indexCount / 3;
+  }
+  glCullFace(GL_BACK);
+}
+
+void GlRenderer::ParticlePass(const DrawList& list, const Mat4& viewProj) {
+  size_t total = 0;
+  for (const ParticleBatch& b : list.particles) total += b.particles.size();
+  if (total == 0) return;
+
+  const Mat4 rot = glm::mat4_cast(list.camera.rotation);
+  const Vec3 right(rot[0]), up(rot[1]);
+  particleVertices_.clear();
+  particleVertices_.reserve(total * 6 * kParticleFloats);
+  constexpr float kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+  for (const ParticleBatch& b : list.particles) {
+    for (const Particle& p : b.particles) {
+      const float cs = std::cos(p.rotation), sn = std::sin(p.rotation);
+      const Vec3 r = (cs * right + sn * up) * (p.size * 0.5f);
+      const Vec3 u = (cs * up - sn * right) * (p.size * 0.5f);
+      for (const auto& k : kCorners) {
+        const Vec3 pos = p.position + r * (k[0] * 2.0f - 1.0f) + u * (k[1] * 2.0f - 1.0f);
+        particleVertices_.insert(particleVertices_.end(),
+                                 {pos.x, pos.y, pos.z, k[0], 1.0f - k[1], p.color.r, p.color.g,
+                                  p.color.b, p.color.a});
+      }
+    }
+  }
+  Upload(particleBuffer_, particleVertices_.data(), particleVertices_.size() * sizeof(float));
+
+  glUseProgram(particleProgram_);
+  SetMat4(particleViewProj_, viewProj);
+  glUniform1i(particleTexture_, 0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBindVertexArray(particleBuffer_.vao);
+  GLint first = 0;
+  for (const ParticleBatch& b : list.particles) {
+    const auto count = static_cast<GLsizei>(b.particles.size() * 6);
+    if (count == 0) continue;
+    if (b.additive) {
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    const Texture* t = textures_.Get(b.texture);
+    glUniform1i(particleRound_, t ? 0 : 1);
+    glBindTexture(GL_TEXTURE_2D, t ? t->name : whiteTexture_);
+    glDrawArrays(GL_TRIANGLES, first, count);
+    first += count;
+    ++stats_.drawCalls;
+    stats_.triangles += count / 3;
+  }
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::UiPass(const DrawList& list) {
+  const UiList& ui = list.ui;
+  if (ui.vertices.empty() || ui.batches.empty()) return;
+  Upload(uiBuffer_, ui.vertices.data(), ui.vertices.size() * sizeof(UiVertex));
+
+  glUseProgram(uiProgram_);
+  glUniform2f(uiViewport_, static_cast<float>(frameWidth_), static_cast<float>(frameHeight_));
+  glUniform1i(uiTexture_, 0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(uiBuffer_.vao);
+  const auto vertexCount = static_cast<uint32_t>(ui.vertices.size());
+  for (const UiBatch& b : ui.batches) {
+    if (b.vertexCount == 0 || b.firstVertex >= vertexCount) continue;
+    const uint32_t count = std::min(b.vertexCount, vertexCount - b.firstVertex);
+    if (b.clip) {
+      if (b.scissor.width <= 0 || b.scissor.height <= 0) continue;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(b.scissor.x, frameHeight_ - (b.scissor.y + b.scissor.height), b.scissor.width,
+                b.scissor.height);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    const Texture* t = textures_.Get(b.texture);
+    glBindTexture(GL_TEXTURE_2D, t ? t->name : whiteTexture_);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(count / 3);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::Upload(StreamBuffer& buffer, const void* data, size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
+  if (bytes > buffer.capacity) buffer.capacity = std::max(bytes, buffer.capacity * 2);
+  // Fresh storage each frame, so the driver never waits for last frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.capacity), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
+  if (frameWidth_ <= 0 || frameHeight_ <= 0) return false;
+  w = frameWidth_;
+  h = frameHeight_;
+  const size_t row = static_cast<size_t>(w) * 4;
+  rgba.resize(row * h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  if (getenv("DUMPSHADOW")) { w = h = shadowSize_; rgba.resize(w*h*4); glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo_[atoi(getenv("DUMPSHADOW"))]); glReadBuffer(GL_COLOR_ATTACHMENT0); glReadPixels(0,0,w,h,GL_RGBA,GL_UNSIGNED_BYTE,rgba.data()); return true; }
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  // GL hands rows bottom first.
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < h / 2; ++y) {
+    uint8_t* a = rgba.data() + row * y;
+    uint8_t* b = rgba.data() + row * (h - 1 - y);
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.data(), tmp.data() + row, b);
+  }
+  return true;
+}
+
+}  // namespace plat
