@@ -145,9 +145,6 @@ void main() {
   alpha = clamp(alpha + (1.0 - alpha) * min(glint, 1.0), 0.0, 1.0);
 #endif
   color += uEmission;
-#ifdef SHADOWS
-  { vec4 t = texture(uShadowMap, vShadowPos.xy); fragColor = vec4(vShadowPos.z, t.g / max(t.r, 1.0/255.0), t.r, 1.0); return; }
-#endif
   // Colours travel as squares of their sRGB values, a close and cheap stand-in for linear.
   fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), alpha);
 #endif

@@ -248,7 +248,7 @@ TEST_F(AnimatorTest, ReactivationRestartsTheDefaultStateUnlessAStateWasPlayedMea
   a->Play("Knock");
   panel->SetActive(true);
   EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("Knock"));
-  Frames(6);  // inactive frames do not count
+  Frames(6);
   EXPECT_NEAR(a->GetCurrentAnimatorStateInfo().normalizedTime, 0.2f, 1e-4f);
 
   // A stopped game clock holds a normal animator.

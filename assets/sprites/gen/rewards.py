@@ -90,19 +90,23 @@ def chest(open_):
     dark, band = WOOD_DARK, GOLD
     s.add(ellipse(128, 222, 110, 14, PLUM, opacity=0.16))
     if open_:
-        s.add(circle(128, 110, 100, s.radial([(0, "#FFF3C4", 0.95), (1, "#FFF3C4", 0)])))
-        # The open lid, seen from the inside.
-        s.add(path("M30 112 L52 28 Q128 6 204 28 L226 112 Z", darken(WOOD_DARK, 0.25),
-                   **stroke_kw(dark, 6)))
-        s.add(path("M50 104 L66 42 Q128 24 190 42 L206 104 Z", darken(WOOD_DARK, 0.45)))
-        s.add(rect(24, 104, 208, 18, 8, band, **stroke_kw(GOLD_RIM, 5)))
-        # Treasure inside.
-        s.add(ellipse(128, 132, 92, 26, "#FFE9A8"))
-        for cx, cy in ((86, 126), (120, 118), (156, 124), (104, 134), (142, 136)):
-            s.add(circle(cx, cy, 16, GOLD, **stroke_kw(GOLD_RIM, 4)))
-        s.add(path(rounded_polygon([(172, 104), (190, 96), (204, 110), (188, 126)], 4), LILAC,
+        # The open lid, seen from the inside, with the treasure glowing in front of it.
+        s.add(path("M34 112 L54 26 Q128 6 202 26 L222 112 Z", wood, **stroke_kw(dark, 6)))
+        s.add(path("M54 104 L68 40 Q128 24 188 40 L202 104 Z", darken(WOOD_DARK, 0.15)))
+        for x in (70, 186):
+            s.add(path("M%d 108 L%d 34" % (x, x + (8 if x < 128 else -8)), "none",
+                       **stroke_kw(band, 10)))
+        s.add(ellipse(128, 96, 112, 70, s.radial([(0, "#FFF6D0", 0.95), (0.6, "#FFE9A0", 0.5),
+                                                   (1, "#FFE9A0", 0)])))
+        s.add(ellipse(128, 120, 100, 16, darken(WOOD_DARK, 0.5)))
+        for cx, cy in ((70, 112), (100, 100), (134, 94), (166, 104), (190, 114), (84, 118),
+                       (118, 112), (152, 116)):
+            s.add(circle(cx, cy, 17, GOLD, **stroke_kw(GOLD_RIM, 4)))
+            s.add(circle(cx - 5, cy - 5, 4, WHITE, opacity=0.7))
+        s.add(path(rounded_polygon([(108, 72), (124, 62), (140, 72), (124, 92)], 3), LILAC,
                    **stroke_kw(darken(LILAC, 0.4), 4)))
-        body_top = 128
+        s.add(circle(170, 84, 10, "#FFF6EE", **stroke_kw("#D9C7BC", 3)))
+        body_top = 120
     else:
         s.add(path("M28 118 L28 86 Q28 34 128 34 Q228 34 228 86 L228 118 Z", wood,
                    **stroke_kw(dark, 6)))
@@ -117,7 +121,7 @@ def chest(open_):
         s.add(rect(x - 10, body_top, 20, 208 - body_top, 4, band, **stroke_kw(GOLD_RIM, 4)))
     s.add(rect(24, 190, 208, 18, 8, band, **stroke_kw(GOLD_RIM, 4)))
     # Lock plate.
-    ly = body_top - (4 if not open_ else -6)
+    ly = body_top - 4 if not open_ else body_top + 8
     s.add(rect(106, ly, 44, 50, 12, GOLD, **stroke_kw(GOLD_RIM, 5)))
     if not open_:
         s.add(circle(128, ly + 20, 6, darken(WOOD_DARK, 0.3)))

@@ -200,16 +200,16 @@ def crown_shape(cx, cy, w, colour, rim):
 def hand():
     s = Svg(160, 200)
     skin, edge = "#FFE3D3", "#8C5A5C"
-    finger = "M54 14 Q54 2 66 2 Q78 2 78 14 L78 84"
-    palm = ("M54 14 L54 92 Q40 80 28 86 Q16 94 26 108 L58 150 Q70 166 96 166 L112 166 "
-            "Q140 166 142 132 L142 98 Q142 84 128 84 Q122 70 108 74 Q102 62 88 66 "
-            "Q82 60 78 62 L78 14 Q78 2 66 2 Q54 2 54 14 Z")
-    s.add(path(palm, PLUM, opacity=0.15, transform="translate(4 8)"))
-    s.add(path(palm, skin, **stroke_kw(edge, 6)))
-    s.add(path("M102 78 L102 104 M122 88 L122 108 M80 66 L80 100", "none",
-               **stroke_kw(edge, 4), opacity=0.6))
-    s.add(path("M62 12 Q62 8 66 8", "none", **stroke_kw(WHITE, 4), opacity=0.8))
-    s.add(rect(70, 162, 80, 34, 10, ROSE, **stroke_kw(darken(ROSE, 0.3), 5)))
+    outline_d = ("M52 28 Q52 10 68 10 Q84 10 84 28 L84 78 Q86 70 96 70 Q108 70 108 82 "
+                 "Q110 76 120 76 Q132 76 132 88 Q136 84 142 86 Q152 90 150 104 L150 136 "
+                 "Q150 164 120 166 L84 166 Q66 166 56 150 L30 116 Q22 104 32 96 Q42 90 52 102 Z")
+    s.add(path(outline_d, PLUM, opacity=0.15, transform="translate(5 7)"))
+    s.add(path(outline_d, s.linear([(0, "#FFF0E6"), (1, skin)]), **stroke_kw(edge, 6)))
+    s.add(path("M84 78 L84 102 M108 82 L108 104 M132 88 L132 106", "none",
+               **stroke_kw(edge, 4), opacity=0.55))
+    s.add(path("M60 40 L60 26 Q60 18 68 18", "none", **stroke_kw(WHITE, 5), opacity=0.9))
+    s.add(rect(62, 160, 92, 34, 10, ROSE, **stroke_kw(darken(ROSE, 0.3), 5)))
+    s.add(rect(70, 166, 76, 8, 4, WHITE, opacity=0.35))
     return s
 
 
@@ -289,7 +289,7 @@ def register(cat):
         cat.put("UI/Icon" + name, s, note="plain icon")
     cat.put("UI/DotDark", dot(PLUM, 0.28), note="page dot")
     cat.put("UI/DotLight", dot(ROSE), note="page dot highlight")
-    cat.put("UI/Hand", hand(), pivot=(0.41, 1.0), note="guide pointer; pivot at the fingertip")
+    cat.put("UI/Hand", hand(), pivot=(0.425, 0.95), note="guide pointer; pivot at the fingertip")
     for kind in ("Served", "Serving", "Waiting"):
         cat.put("UI/Client" + kind, client_marker(kind), note="customer marker")
     cat.put("UI/BadgeVip", badge(LILAC, lambda s, cx, cy, size: crown_shape(
