@@ -12,7 +12,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: olfactra [--data-dir DIR] [--assets DIR] [--lang zh|en] [--window WxH]\n"
-    "                [--headless] [--frames N] [--seed S] [--screenshot FILE.png]";
+    "                [--headless] [--frames N] [--seed S] [--screenshot FILE.png]\n"
+    "                [--script FILE] [--stats]";
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
@@ -74,6 +75,10 @@ GameOptions Parse(int argc, char** argv) {
       }
       o.windowWidth = static_cast<int>(w);
       o.windowHeight = static_cast<int>(h);
+    } else if (a == "--script") {
+      o.script = value();
+    } else if (a == "--stats") {
+      o.stats = true;
     } else if (a == "--screenshot") {
       o.screenshot = value();
     } else if (a == "--help" || a == "-h") {
@@ -106,6 +111,7 @@ int main(int argc, char** argv) {
     Game game(options);
     game.Boot();
     game.Run(&g_stop);
+    if (options.stats) std::printf("%s\n", game.StatsLine().c_str());
   } catch (const StartError& e) {
     std::fprintf(stderr, "olfactra: %s\n", e.what());
     return e.code;

@@ -1,18 +1,26 @@
 #include "core/game.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
 
 #include "core/game_manager.h"
+#include "core/script_runner.h"
 #include "data/config/config_loader.h"
 #include "data/game_data.h"
 #include "frame/game_system.h"
+#include "platform/anim/anim_components.h"
+#include "platform/anim/particle_world.h"
 #include "platform/core/engine.h"
 #include "platform/core/host.h"
 #include "platform/render/renderer.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/ui/ui_components.h"
 #include "platform/view/camera.h"
 #include "platform/view/render_system.h"
 #include "platform/core/log.h"
@@ -31,6 +39,8 @@ fs::path DefaultDataDir() {
 }
 
 void RegisterGameComponents(plat::ComponentRegistry& registry) {
+  plat::RegisterUiComponents(registry);
+  plat::RegisterAnimComponents(registry);
   registry.Register<plat::Camera>("Camera");
   registry.Register<plat::MeshRenderer>("MeshRenderer");
   registry.Register<plat::SceneLighting>("SceneLighting");
@@ -76,6 +86,11 @@ void Game::Boot() {
   render_ = std::make_shared<plat::RenderSystem>(host_->TakeRenderer(), !host_->headless());
   render_->SetDrawableSize(host_->drawableWidth(), host_->drawableHeight());
   engine_->AddSystem(render_);
+  plat::InstallAnimSystems(*engine_);
+  render_->AddContributor([](plat::DrawList& list, plat::Renderer&) {
+    plat::AppendParticles(plat::Engine::Current().scene(), list);
+  });
+  plat::InstallUi(*engine_);  // after the render system: the UI draws last
   const fs::path assets = engine_->resources().assetsDir();
   if (!fs::is_directory(assets / "configs")) {
     throw StartError(3, "no game content at " + assets.string() + " (configs/ is missing)");
@@ -87,6 +102,14 @@ void Game::Boot() {
       !store.DeleteKey("probe")) {
     if (why.empty()) why = store.lastError();
     throw StartError(3, "cannot write to the data directory " + dataDir_.string() + ": " + why);
+  }
+
+  if (!options_.script.empty()) {
+    try {
+      script_ = std::make_unique<ScriptRunner>(ScriptRunner::Load(options_.script));
+    } catch (const ScriptError& e) {
+      throw StartError(2, e.what());
+    }
   }
 
   RegisterGameComponents(engine_->components());
@@ -123,21 +146,59 @@ void Game::ApplyLanguageOption() {
 void Game::Run(const volatile std::sig_atomic_t* stop) {
   using Clock = std::chrono::steady_clock;
   const auto framePeriod = std::chrono::microseconds(16667);
+  bool scripted = script_ != nullptr;
   while (!(stop && *stop) && !engine_->quitRequested() &&
          (options_.frames < 0 || framesRun_ < options_.frames)) {
     const auto start = Clock::now();
     if (!host_->Pump(*engine_)) break;
     render_->SetDrawableSize(host_->drawableWidth(), host_->drawableHeight());
-    Frame(host_->NextDelta());
-    if (framesRun_ == options_.frames && !options_.screenshot.empty()) WriteScreenshot();
+    const float dt = host_->NextDelta();
+    if (scripted) {
+      try {
+        scripted = script_->Step(*this, dt);
+      } catch (const ScriptError& e) {
+        throw StartError(2, e.what());
+      }
+      // A headless script ends the run; a window stays open to play on.
+      if (!scripted && (host_->headless() || engine_->quitRequested())) break;
+    }
+    Frame(dt);
+    if (!pendingShot_.empty()) {
+      WriteScreenshot(pendingShot_);
+      pendingShot_.clear();
+    }
+    if (framesRun_ == options_.frames && !options_.screenshot.empty()) {
+      WriteScreenshot(options_.screenshot);
+    }
     host_->Present();
+    if (options_.stats) {
+      frameMs_.push_back(std::chrono::duration<float, std::milli>(Clock::now() - start).count());
+    }
     // A window needs no more than 60 frames a second; headless runs flat out.
     if (!host_->headless()) std::this_thread::sleep_until(start + framePeriod);
   }
   Quit();
 }
 
-void Game::WriteScreenshot() {
+std::string Game::StatsLine() const {
+  std::vector<float> t = frameMs_;
+  std::sort(t.begin(), t.end());
+  auto at = [&](double q) {
+    if (t.empty()) return 0.0f;
+    return t[std::min(t.size() - 1, static_cast<size_t>(q * (t.size() - 1) + 0.5))];
+  };
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "{\"frames\": %zu, \"frame_ms\": {\"median\": %.3f, \"p95\": %.3f, "
+                "\"max\": %.3f}, \"peak_rss_mb\": %.1f}",
+                t.size(), at(0.5), at(0.95), t.empty() ? 0.0f : t.back(),
+                usage.ru_maxrss / 1024.0);
+  return line;
+}
+
+void Game::WriteScreenshot(const std::filesystem::path& file) {
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;
   if (host_->headless()) render_->DrawNow();
@@ -145,8 +206,8 @@ void Game::WriteScreenshot() {
     throw StartError(1, "cannot take a screenshot without a window; run without --headless "
                         "(SDL_VIDEODRIVER=offscreen works with no display)");
   }
-  if (!plat::WritePng(options_.screenshot, w, h, rgba)) {
-    throw StartError(1, "cannot write the screenshot " + options_.screenshot.string());
+  if (!plat::WritePng(file, w, h, rgba)) {
+    throw StartError(1, "cannot write the screenshot " + file.string());
   }
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "data/save/json_data.h"
 
@@ -28,7 +29,11 @@ struct GameOptions {
   int windowWidth = 540;
   int windowHeight = 960;
   std::filesystem::path screenshot;  // written after the last frame of --frames
+  std::filesystem::path script;      // a scripted run (see ScriptRunner)
+  bool stats = false;                // collect frame times for StatsLine()
 };
+
+class ScriptRunner;
 
 // A start that cannot go on; the text says which file or folder and why.
 class StartError : public std::runtime_error {
@@ -60,6 +65,10 @@ class Game {
   void Run(const volatile std::sig_atomic_t* stop = nullptr);
   // Tells the game it is closing (quit handlers run once).
   void Quit();
+  // Writes a picture of the next frame drawn.
+  void RequestScreenshot(std::filesystem::path file) { pendingShot_ = std::move(file); }
+  // One JSON line: frames, frame time median, p95 and max in ms, peak resident memory in MB.
+  std::string StatsLine() const;
 
   plat::Engine& engine() { return *engine_; }
   plat::Host& host() { return *host_; }
@@ -73,13 +82,16 @@ class Game {
 
  private:
   void ApplyLanguageOption();
-  void WriteScreenshot();
+  void WriteScreenshot(const std::filesystem::path& file);
 
   GameOptions options_;
   std::filesystem::path dataDir_;
   std::unique_ptr<plat::Host> host_;
   std::unique_ptr<plat::Engine> engine_;
   std::shared_ptr<plat::RenderSystem> render_;
+  std::unique_ptr<ScriptRunner> script_;
+  std::filesystem::path pendingShot_;
+  std::vector<float> frameMs_;
   int framesRun_ = 0;
   bool languageApplied_ = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/assets/sprite_library.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -96,6 +98,9 @@ struct SpriteLibrary::Impl {
   void ReadSlices();
   void Pack();
   std::vector<uint8_t> BuildPage(int page);
+  fs::path PageCacheFile(int page) const;
+  bool ReadPageCache(const fs::path& file, const Page& page, std::vector<uint8_t>& pixels) const;
+  void WritePageCache(const fs::path& file, int page, const std::vector<uint8_t>& pixels) const;
 };
 
 void SpriteLibrary::Impl::Load() {
@@ -209,6 +214,61 @@ void SpriteLibrary::Impl::Pack() {
   }
 }
 
+// A built page is kept as raw pixels next to the rasters, named by a hash of what went into
+// it, so a later start reads one file instead of decoding and bleeding every sprite again.
+fs::path SpriteLibrary::Impl::PageCacheFile(int index) const {
+  const Page& page = pages[static_cast<size_t>(index)];
+  std::string key = "v1 " + std::to_string(page.w) + "x" + std::to_string(page.h);
+  for (size_t i : page.entries) {
+    const Entry& e = entries[i];
+    std::error_code ec;
+    auto time = fs::last_write_time(e.png, ec).time_since_epoch().count();
+    key += "|" + e.sprite.path + " " + std::to_string(e.x) + "," + std::to_string(e.y) + " " +
+           std::to_string(static_cast<long long>(time));
+  }
+  char name[48];
+  std::snprintf(name, sizeof name, "page%d-%016llx.rgba", index,
+                static_cast<unsigned long long>(Fnv1a(key)));
+  return cacheDir / "pages" / name;
+}
+
+bool SpriteLibrary::Impl::ReadPageCache(const fs::path& file, const Page& page,
+                                        std::vector<uint8_t>& pixels) const {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  pixels.resize(static_cast<size_t>(page.w) * page.h * 4);
+  in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  return static_cast<size_t>(in.gcount()) == pixels.size();
+}
+
+void SpriteLibrary::Impl::WritePageCache(const fs::path& file, int index,
+                                         const std::vector<uint8_t>& pixels) const {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  // Older versions of this page go; other pages keep theirs.
+  const std::string prefix = "page" + std::to_string(index) + "-";
+  for (auto it = fs::directory_iterator(file.parent_path(), ec);
+       !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && it->path() != file) fs::remove(it->path(), ec);
+  }
+  fs::path tmp = file;
+  tmp += ".tmp" + std::to_string(getpid());
+  {
+    std::ofstream out(tmp, std::ios::binary);
+    if (!out) return;
+    out.write(reinterpret_cast<const char*>(pixels.data()),
+              static_cast<std::streamsize>(pixels.size()));
+    if (!out) {
+      out.close();
+      fs::remove(tmp, ec);
+      return;
+    }
+  }
+  fs::rename(tmp, file, ec);
+  if (ec) fs::remove(tmp, ec);
+}
+
 std::vector<uint8_t> SpriteLibrary::Impl::BuildPage(int index) {
   const Page& page = pages[static_cast<size_t>(index)];
   std::vector<SpriteRaster::Job> stale;
@@ -228,13 +288,20 @@ std::vector<uint8_t> SpriteLibrary::Impl::BuildPage(int index) {
                    "blank");
     }
   }
+  const fs::path cached = PageCacheFile(index);
+  std::vector<uint8_t> pixels;
+  if (stale.empty() && ReadPageCache(cached, page, pixels)) return pixels;
   const int stride = page.w * 4;
-  std::vector<uint8_t> pixels(static_cast<size_t>(stride) * page.h, 0);
+  pixels.assign(static_cast<size_t>(stride) * page.h, 0);
+  bool complete = true;
   std::vector<uint8_t> image;
   for (size_t i : page.entries) {
     const Entry& e = entries[i];
     int w = 0, h = 0;
-    if (!SpriteRaster::LoadRgba(e.png, w, h, image)) continue;
+    if (!SpriteRaster::LoadRgba(e.png, w, h, image)) {
+      complete = false;
+      continue;
+    }
     const int cw = std::min(w, static_cast<int>(e.sprite.size.x));
     const int ch = std::min(h, static_cast<int>(e.sprite.size.y));
     for (int y = 0; y < ch; ++y) {
@@ -246,6 +313,7 @@ std::vector<uint8_t> SpriteLibrary::Impl::BuildPage(int index) {
                         static_cast<int>(e.sprite.size.x) + 2 * kPadding,
                         static_cast<int>(e.sprite.size.y) + 2 * kPadding, kPadding + 1);
   }
+  if (complete) WritePageCache(cached, index, pixels);
   return pixels;
 }
 
@@ -268,9 +336,14 @@ TextureId SpriteLibrary::PageTexture(Renderer& renderer, int page) {
   ids.resize(impl_->pages.size(), 0);
   TextureId& id = ids[static_cast<size_t>(page)];
   if (id == 0) {
-    std::vector<uint8_t> pixels = impl_->BuildPage(page);
     const Impl::Page& p = impl_->pages[static_cast<size_t>(page)];
-    id = renderer.CreateTexture(p.w, p.h, pixels.data(), true);
+    // The null renderer keeps no pixels, so the headless game never decodes a sprite.
+    if (dynamic_cast<NullRenderer*>(&renderer)) {
+      id = renderer.CreateTexture(p.w, p.h, nullptr, true);
+    } else {
+      std::vector<uint8_t> pixels = impl_->BuildPage(page);
+      id = renderer.CreateTexture(p.w, p.h, pixels.data(), true);
+    }
   }
   return id;
 }

@@ -5,10 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
+#include <cctype>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -34,12 +35,21 @@ bool SpriteRaster::ReadSvgSize(const fs::path& svg, int& w, int& h) {
   if (open == std::string::npos) return false;
   size_t close = head.find('>', open);
   std::string tag = head.substr(open, close == std::string::npos ? std::string::npos : close - open);
-  auto attribute = [&tag](const char* name, int& out) {
-    std::regex pattern(std::string("\\s") + name + "\\s*=\\s*[\"']\\s*([0-9.]+)");
-    std::smatch match;
-    if (!std::regex_search(tag, match, pattern)) return false;
-    out = static_cast<int>(std::ceil(std::stod(match[1].str()) - 1e-3));
-    return out > 0;
+  // A numeric attribute of the tag; a hand-rolled scan, as std::regex costs a millisecond a file.
+  auto attribute = [&tag](const std::string& name, int& out) {
+    for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+      if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+      size_t i = at + name.size();
+      while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+      if (i >= tag.size() || tag[i] != '=') continue;
+      ++i;
+      while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+      if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+      const double value = std::strtod(tag.c_str() + i + 1, nullptr);
+      out = static_cast<int>(std::ceil(value - 1e-3));
+      return out > 0;
+    }
+    return false;
   };
   return attribute("width", w) && attribute("height", h);
 }
@@ -121,43 +131,67 @@ bool SpriteRaster::LoadRgba(const fs::path& png, int& w, int& h, std::vector<uin
 }
 
 void SpriteRaster::Bleed(uint8_t* rgba, int stride, int x0, int y0, int w, int h, int passes) {
-  // 0: transparent and uncoloured, 1: has a colour to lend
-  std::vector<uint8_t> known(static_cast<size_t>(w) * h);
+  // Grows the coloured area one ring of pixels per pass, visiting only the ring itself.
+  std::vector<uint8_t> state(static_cast<size_t>(w) * h);  // 0 unknown, 1 coloured, 2 queued
+  auto pixel = [&](int x, int y) { return rgba + (y0 + y) * stride + (x0 + x) * 4; };
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      known[static_cast<size_t>(y) * w + x] = rgba[(y0 + y) * stride + (x0 + x) * 4 + 3] > 0;
-    }
+    for (int x = 0; x < w; ++x) state[static_cast<size_t>(y) * w + x] = pixel(x, y)[3] > 0;
   }
-  std::vector<uint8_t> next;
-  for (int pass = 0; pass < passes; ++pass) {
-    next = known;
-    bool changed = false;
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        if (known[static_cast<size_t>(y) * w + x]) continue;
-        int sum[3] = {0, 0, 0};
-        int count = 0;
-        for (int dy = -1; dy <= 1; ++dy) {
-          for (int dx = -1; dx <= 1; ++dx) {
-            int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-            if (!known[static_cast<size_t>(ny) * w + nx]) continue;
-            const uint8_t* p = rgba + (y0 + ny) * stride + (x0 + nx) * 4;
-            sum[0] += p[0];
-            sum[1] += p[1];
-            sum[2] += p[2];
-            ++count;
-          }
+  std::vector<int> ring;
+  auto queueNeighbours = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+        uint8_t& s = state[static_cast<size_t>(ny) * w + nx];
+        if (s == 0) {
+          s = 2;
+          ring.push_back(ny * w + nx);
         }
-        if (count == 0) continue;
-        uint8_t* p = rgba + (y0 + y) * stride + (x0 + x) * 4;
-        for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(sum[c] / count);
-        next[static_cast<size_t>(y) * w + x] = 1;
-        changed = true;
       }
     }
-    known.swap(next);
-    if (!changed) break;
+  };
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = state.data() + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x) {
+      if (row[x] != 1) continue;
+      // Inside a run of coloured pixels with coloured rows above and below nothing is queued.
+      const bool inner = x > 0 && x + 1 < w && y > 0 && y + 1 < h && row[x - 1] == 1 &&
+                         row[x + 1] == 1 && row[x - w] == 1 && row[x + w] == 1;
+      if (!inner) queueNeighbours(x, y);
+    }
+  }
+  std::vector<int> next;
+  for (int pass = 0; pass < passes && !ring.empty(); ++pass) {
+    std::vector<std::array<uint8_t, 3>> colours(ring.size());
+    for (size_t k = 0; k < ring.size(); ++k) {
+      const int x = ring[k] % w, y = ring[k] / w;
+      int sum[3] = {0, 0, 0}, count = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          if (state[static_cast<size_t>(ny) * w + nx] != 1) continue;
+          const uint8_t* p = pixel(nx, ny);
+          sum[0] += p[0];
+          sum[1] += p[1];
+          sum[2] += p[2];
+          ++count;
+        }
+      }
+      for (int c = 0; c < 3; ++c) colours[k][c] = static_cast<uint8_t>(count ? sum[c] / count : 0);
+    }
+    for (size_t k = 0; k < ring.size(); ++k) {
+      uint8_t* p = pixel(ring[k] % w, ring[k] / w);
+      p[0] = colours[k][0];
+      p[1] = colours[k][1];
+      p[2] = colours[k][2];
+      state[static_cast<size_t>(ring[k])] = 1;
+    }
+    if (pass + 1 == passes) break;
+    std::swap(next, ring);
+    ring.clear();
+    for (int i : next) queueNeighbours(i % w, i / w);
   }
 }
 

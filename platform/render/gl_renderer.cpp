@@ -90,14 +90,9 @@ bool GlRenderer::Init(std::string& error, const GlRendererOptions& options) {
   for (int variant : {0, 1, 1 + kShinyBit, 1 + kShadowsBit, 1 + kShadowsBit + kShinyBit}) {
     if (!BuildLit(variant, error)) return false;
   }
-  for (int cut = 0; cut < 2; ++cut) {
-    ShadowProgram& sp = shadow_[cut];
-    sp.program = gl::BuildProgram(gl::ShaderKind::Shadow, gles_, cut ? "#define CUT\n" : "", error);
-    if (!sp.program) return false;
-    sp.lightMvp = Uniform(sp.program, "uLightMvp");
-    sp.model = Uniform(sp.program, "uModel");
-    sp.cutY = Uniform(sp.program, "uCutY");
-  }
+  shadowProgram_ = gl::BuildProgram(gl::ShaderKind::Shadow, gles_, "", error);
+  if (!shadowProgram_) return false;
+  shadowMvp_ = Uniform(shadowProgram_, "uLightMvp");
   particleProgram_ = gl::BuildProgram(gl::ShaderKind::Particle, gles_, "", error);
   if (particleProgram_) uiProgram_ = gl::BuildProgram(gl::ShaderKind::Ui, gles_, "", error);
   if (!uiProgram_) return false;
@@ -226,8 +221,7 @@ GlRenderer::~GlRenderer() {
   glDeleteTextures(2, shadowMap_);
   if (shadowDepthBuffer_) glDeleteRenderbuffers(1, &shadowDepthBuffer_);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
-  for (GLuint p : {shadow_[0].program, shadow_[1].program, blurProgram_, particleProgram_,
-                   uiProgram_}) {
+  for (GLuint p : {shadowProgram_, blurProgram_, particleProgram_, uiProgram_}) {
     if (p) glDeleteProgram(p);
   }
   for (LitProgram& lp : lit_) {
@@ -331,6 +325,22 @@ void GlRenderer::Render(const DrawList& list) {
   const Mat4 viewProj = proj * view;
   const Vec3 forward = -Vec3(camWorld[2]);
 
+  // Frustum planes as (normal, offset), pointing inwards.
+  Vec4 planes[6];
+  for (int i = 0; i < 3; ++i) {
+    const Vec4 row3(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+    const Vec4 row(viewProj[0][i], viewProj[1][i], viewProj[2][i], viewProj[3][i]);
+    planes[2 * i] = row3 + row;
+    planes[2 * i + 1] = row3 - row;
+  }
+  for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  auto inView = [&](const Vec3& c, float r) {
+    for (const Vec4& p : planes) {
+      if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+    }
+    return true;
+  };
+
   opaqueQueue_.clear();
   transparentQueue_.clear();
   auto enqueue = [&](const MeshItem& item, bool transparent) {
@@ -338,11 +348,17 @@ void GlRenderer::Render(const DrawList& list) {
     if (!mesh) return;
     if (!transparent && item.material.opacity < 1.0f) transparent = true;
     const Vec3 center = Vec3(item.model * Vec4(mesh->center, 1.0f));
+    const float radius = mesh->radius * MaxScale(item.model);
     const float depth = glm::dot(center - cam.position, forward);
+    const bool visible = inView(center, radius);
     if (transparent) {
-      transparentQueue_.push_back({&item, mesh, depth});
-    } else {
-      opaqueQueue_.push_back({&item, mesh, depth + mesh->radius * MaxScale(item.model)});
+      if (visible) transparentQueue_.push_back({&item, mesh, center, radius, depth, true});
+      return;
+    }
+    // Something just out of view may still throw its shadow into it.
+    const bool caster = !(item.material.flags & kMaterialNoShadowCast);
+    if (visible || (caster && inView(center, radius * 3.0f))) {
+      opaqueQueue_.push_back({&item, mesh, center, radius, depth + radius, visible});
     }
   };
   for (const MeshItem& item : list.opaque) enqueue(item, false);
@@ -375,34 +391,33 @@ void GlRenderer::Render(const DrawList& list) {
 bool GlRenderer::FitShadow(const DrawList& list, Mat4& lightViewProj) {
   const KeyLight& light = list.light;
   if (glm::length(light.direction) < 1e-6f) return false;
-  Vec3 center = light.shadowCenter;
-  float radius = light.shadowRadius;
-  if (radius <= 0.0f) {
-    Vec3 lo(1e30f), hi(-1e30f);
-    for (const Queued& q : opaqueQueue_) {
-      if (q.item->material.flags & kMaterialNoShadowCast) continue;
-      const Vec3 c = Vec3(q.item->model * Vec4(q.mesh->center, 1.0f));
-      const float r = q.mesh->radius * MaxScale(q.item->model);
-      lo = glm::min(lo, c - Vec3(r));
-      hi = glm::max(hi, c + Vec3(r));
-    }
-    if (lo.x > hi.x) return false;
-    center = (lo + hi) * 0.5f;
-    radius = QuantizeRadius(glm::length(hi - lo) * 0.5f);
-  }
   const Vec3 dir = glm::normalize(light.direction);
   const Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
   const Mat4 lightView = glm::lookAt(Vec3(0.0f), dir, up);
-  Vec3 lc = Vec3(lightView * Vec4(center, 1.0f));
+  // The casters' extent seen from the light: x and y across, and depth along the light.
+  Vec3 lo(1e30f), hi(-1e30f);
+  auto include = [&](const Vec3& c, float r) {
+    const Vec3 lc = Vec3(lightView * Vec4(c, 1.0f));
+    lo = glm::min(lo, Vec3(lc.x, lc.y, -lc.z) - Vec3(r));
+    hi = glm::max(hi, Vec3(lc.x, lc.y, -lc.z) + Vec3(r));
+  };
+  if (light.shadowRadius > 0.0f) {
+    include(light.shadowCenter, light.shadowRadius);
+  } else {
+    for (const Queued& q : opaqueQueue_) {
+      if (!(q.item->material.flags & kMaterialNoShadowCast)) include(q.center, q.radius);
+    }
+  }
+  if (lo.x > hi.x) return false;
+  const float half = QuantizeRadius(0.5f * std::max(hi.x - lo.x, hi.y - lo.y));
   // Whole texels only, so a moving region does not make shadow edges shimmer.
-  const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
-  lc.x = std::floor(lc.x / texel) * texel;
-  lc.y = std::floor(lc.y / texel) * texel;
-  const Mat4 proj = glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
-                               -lc.z - 2.0f * radius, -lc.z + 2.0f * radius);
-  lightViewProj = proj * lightView;
+  const float texel = 2.0f * half / static_cast<float>(shadowSize_);
+  const float cx = std::floor(0.5f * (lo.x + hi.x) / texel) * texel;
+  const float cy = std::floor(0.5f * (lo.y + hi.y) / texel) * texel;
+  const float nearD = lo.z - texel, farD = hi.z + texel;
+  lightViewProj = glm::ortho(cx - half, cx + half, cy - half, cy + half, nearD, farD) * lightView;
   shadowTexelWorld_ = texel;
-  shadowDepthRange_ = 4.0f * radius;
+  shadowDepthRange_ = farD - nearD;
   return true;
 }
 
@@ -420,25 +435,16 @@ void GlRenderer::ShadowPass(const DrawList& list, const Mat4& lightViewProj) {
   // The map keeps the casters' far sides, so a face turned to the light never shadows itself.
   glEnable(GL_CULL_FACE);
   glCullFace(GL_FRONT);
-  const ShadowProgram* current = nullptr;
+  glUseProgram(shadowProgram_);
   for (const Queued& q : opaqueQueue_) {
     const Material& mat = q.item->material;
     if (mat.flags & kMaterialNoShadowCast) continue;
-    const ShadowProgram& sp = shadow_[(mat.flags & kMaterialLiquid) ? 1 : 0];
-    if (&sp != current) {
-      glUseProgram(sp.program);
-      current = &sp;
-    }
     if (mat.flags & kMaterialDoubleSided) {
       glDisable(GL_CULL_FACE);
     } else {
       glEnable(GL_CULL_FACE);
     }
-    SetMat4(sp.lightMvp, lightViewProj * q.item->model);
-    if (mat.flags & kMaterialLiquid) {
-      SetMat4(sp.model, q.item->model);
-      glUniform1f(sp.cutY, mat.liquid.levelY);
-    }
+    SetMat4(shadowMvp_, lightViewProj * q.item->model);
     glBindVertexArray(q.mesh->vao);
     glDrawElements(GL_TRIANGLES, q.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
@@ -480,9 +486,10 @@ void GlRenderer::MeshPass(const DrawList& list, const Mat4& view, const Mat4& vi
   f.ambient = ToLinear(list.ambient);
   f.rim = list.rimLight;
   f.shadows = shadowsOn;
-  f.normalBias = shadowTexelWorld_;
-  f.depthBias = shadowTexelWorld_ / shadowDepthRange_;
-  f.depthFade = 4.0f * shadowTexelWorld_ / shadowDepthRange_;
+  // Far sides need next to no bias; a small fade hides the last bit of depth noise.
+  f.normalBias = 0.25f * shadowTexelWorld_;
+  f.depthBias = 0.25f * shadowTexelWorld_ / shadowDepthRange_;
+  f.depthFade = shadowTexelWorld_ / shadowDepthRange_;
   f.shadowStrength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
   currentLit_ = nullptr;
   glActiveTexture(GL_TEXTURE1);
@@ -494,7 +501,9 @@ void GlRenderer::MeshPass(const DrawList& list, const Mat4& view, const Mat4& vi
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glCullFace(GL_BACK);
-  for (const Queued& q : opaqueQueue_) DrawItem(q, false);
+  for (const Queued& q : opaqueQueue_) {
+    if (q.visible) DrawItem(q, false);
+  }
 
   if (transparentQueue_.empty()) return;
   glEnable(GL_BLEND);

@@ -65,10 +65,7 @@ class GlRenderer final : public Renderer {
   };
   // Unlit, then every mix of shadows, shiny, glass and liquid; built when first needed.
   static constexpr int kLitVariants = 17;
-  struct ShadowProgram {
-    unsigned int program = 0;
-    int lightMvp = -1, model = -1, cutY = -1;
-  };
+
   struct StreamBuffer {
     unsigned int vao = 0, vbo = 0;
     size_t capacity = 0;
@@ -77,7 +74,10 @@ class GlRenderer final : public Renderer {
   struct Queued {
     const MeshItem* item;
     const Mesh* mesh;
+    Vec3 center;  // bounding sphere in the world
+    float radius;
     float depth;  // along the view, of the centre (transparent) or the far side (opaque)
+    bool visible;  // false for a caster just out of view, drawn into the shadow map only
   };
 
   GlRenderer() = default;
@@ -104,8 +104,8 @@ class GlRenderer final : public Renderer {
   LitProgram lit_[kLitVariants]{};
   FrameUniforms frameU_;
   LitProgram* currentLit_ = nullptr;
-  ShadowProgram shadow_[2];  // plain, and cut at a liquid's level
-  unsigned int particleProgram_ = 0, uiProgram_ = 0;
+  unsigned int shadowProgram_ = 0, particleProgram_ = 0, uiProgram_ = 0;
+  int shadowMvp_ = -1;
   int particleViewProj_ = -1, particleTexture_ = -1, particleRound_ = -1;
   int uiViewport_ = -1, uiTexture_ = -1;
 

@@ -154,28 +154,17 @@ void main() {
 constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uLightMvp;
-uniform mat4 uModel;
-out float vWorldY;
 void main() {
-  vWorldY = (uModel * vec4(aPosition, 1.0)).y;
   gl_Position = uLightMvp * vec4(aPosition, 1.0);
 }
 )";
 
-// The shadow map is colour, not depth: a software rasteriser filters 8-bit colour far faster
-// than it compares depth. Red is coverage, green and blue hold coverage times depth in two
-// bytes, which stays exact under filtering and blurring. Only liquids cut their shadow; every
-// other caster keeps early depth rejection.
+// The shadow map is colour, not depth: a software rasteriser filters colour far faster than
+// it compares depth. Red is coverage, green is coverage times depth; both stay meaningful
+// when filtered and blurred, and their ratio is the casters' depth.
 constexpr const char* kShadowFragment = R"(
-in float vWorldY;
 layout(location = 0) out vec4 fragColor;
-#ifdef CUT
-uniform float uCutY;
-#endif
 void main() {
-#ifdef CUT
-  if (vWorldY > uCutY) discard;
-#endif
   fragColor = vec4(1.0, gl_FragCoord.z, 0.0, 1.0);
 }
 )";

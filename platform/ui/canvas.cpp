@@ -71,6 +71,10 @@ void Canvas::UpdateLayout() {
   for (int i = 0; i < 4 && rt->NeedsLayout(); ++i) rt->LayoutSubtree();
 }
 
+void Canvas::LateUpdate() {
+  if (registered_) UiContextOf(engine()).UpdateLayoutOncePerFrame(engine().time().frameCount);
+}
+
 void Canvas::Deserialize(FieldReader& f) {
   f.Get("sortOrder", sortOrder_);
   f.Get("referenceResolution", referenceResolution);

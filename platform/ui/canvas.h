@@ -54,6 +54,8 @@ class Canvas : public Component {
   void Deserialize(FieldReader& fields) override;
   void OnEnable() override;
   void OnDisable() override;
+  // Keeps layouts current even where no UI system runs (each frame, once for all canvases).
+  void LateUpdate() override;
 
  private:
   void FollowScreen();

@@ -5,6 +5,7 @@
 #include "platform/scene/templates.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/layout_element.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_alignment.h"
 #include "platform/ui/ui_context.h"
@@ -38,7 +39,13 @@ const std::vector<RectTransform*>& LayoutGroup::ActiveChildren() {
   children_.clear();
   for (GameObject* child : gameObject()->children()) {
     if (!child->activeSelf() || child->destroyPending()) continue;
-    if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) children_.push_back(rt);
+    auto* rt = dynamic_cast<RectTransform*>(child->transform());
+    if (!rt) continue;
+    if (auto* e = child->GetComponent<LayoutElement>(); e && e->isActiveAndEnabled() &&
+                                                        e->ignoreLayout()) {
+      continue;
+    }
+    children_.push_back(rt);
   }
   return children_;
 }
@@ -61,10 +68,19 @@ void LayoutGroup::WatchChildren() {
 }
 
 Vec2 LayoutGroup::PreferredSizeOf(RectTransform& rt) {
-  if (LayoutGroup* g = rt.layoutGroup()) return g->PreferredSize();
-  Vec2 size;
-  if (Graphic* gr = rt.graphic(); gr && gr->GetPreferredSize(size)) return size;
-  return rt.rect().size();
+  Vec2 size(0.0f);
+  Vec2 own;
+  if (LayoutGroup* g = rt.layoutGroup()) {
+    size = g->PreferredSize();
+  } else if (Graphic* gr = rt.graphic(); gr && gr->GetPreferredSize(own)) {
+    size = own;
+  }
+  if (auto* e = rt.gameObject()->GetComponent<LayoutElement>(); e && e->isActiveAndEnabled()) {
+    for (int axis = 0; axis < 2; ++axis) {
+      if (e->preferred(axis) >= 0.0f) size[axis] = e->preferred(axis);
+    }
+  }
+  return size;
 }
 
 float LayoutGroup::ChildSize(RectTransform& child, int axis, bool controlSize) {

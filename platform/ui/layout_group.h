@@ -39,10 +39,11 @@ class LayoutGroup : public Component {
 
   RectTransform* rectTransform() const;
 
-  // The size an object asks for in layouts: its own group's, its graphic's (text, sprite), or
-  // else its current size.
+  // The size an object asks for in layouts: its LayoutElement's, else its own group's, else
+  // its graphic's (text, sprite), else nothing (0).
   static Vec2 PreferredSizeOf(RectTransform& rt);
-  // The size a group works with for a child along one axis.
+  // The size a group works with for a child along one axis: the preferred size when the group
+  // controls it or the child fits its content, else the child's current size.
   static float ChildSize(RectTransform& child, int axis, bool controlSize);
 
   void Deserialize(FieldReader& fields) override;

@@ -282,6 +282,7 @@ void RectTransform::OnTransformChanged() {
     positionFromLocal_ = true;
     Invalidate(kRectDirty);
   }
+  if (flags_ & kRectDirty) EnsureRect(false);
 }
 
 void RectTransform::OnEnable() {

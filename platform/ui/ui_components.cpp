@@ -12,6 +12,7 @@
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/horizontal_or_vertical_layout_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/layout_element.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
@@ -38,6 +39,7 @@ void RegisterUiComponents(ComponentRegistry& r) {
   r.Register<CanvasGroup>("CanvasGroup");
   r.Register<ContentSizeFitter>("ContentSizeFitter");
   r.Register<RectMask2D>("RectMask2D");
+  r.Register<LayoutElement>("LayoutElement");
 }
 
 namespace {

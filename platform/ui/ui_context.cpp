@@ -64,6 +64,12 @@ void UiContext::UpdateLayout() {
   for (Canvas* c : canvases()) c->UpdateLayout();
 }
 
+void UiContext::UpdateLayoutOncePerFrame(int frame) {
+  if (frame == lastLayoutFrame_) return;
+  lastLayoutFrame_ = frame;
+  UpdateLayout();
+}
+
 namespace {
 
 // Collects hits in draw order (parents before children, siblings in order).

@@ -44,6 +44,8 @@ class UiContext {
 
   // Brings every canvas's layout up to date; cheap when nothing changed.
   void UpdateLayout();
+  // The same, at most once for a given frame number.
+  void UpdateLayoutOncePerFrame(int frame);
 
   // The graphics under a screen point (pixels, origin bottom-left), topmost first: canvases by
   // sort order, then reverse draw order. Inactive objects, graphics that are not ray cast
@@ -67,6 +69,7 @@ class UiContext {
   uint32_t resourcesVersion_ = 1;
   uint64_t nextSeq_ = 0;
   bool orderDirty_ = true;
+  int lastLayoutFrame_ = -1;
 };
 
 UiContext& UiContextOf(Engine& engine);

@@ -155,6 +155,11 @@ TEST_F(SoundManagerTest, CallbacksRunOnlyWhenAOneShotEndsByItself) {
   EXPECT_FALSE(owner->isPlaying());
   EXPECT_TRUE(Idle(owner, *m));
   EXPECT_TRUE(m->callBackDictionary.empty()) << "a stop must drop the waiting callbacks";
+  m->PlayOnce("Click");  // the stopped play's end-wait must not release this one
+  Seconds(0.4);
+  EXPECT_NE(m->GetClipSource(click.get()), nullptr) << "released by an earlier play's end-wait";
+  Seconds(0.2);
+  EXPECT_EQ(m->GetClipSource(click.get()), nullptr);
 
   m->PlayOnce("Music 01main", 1.0f, true, looped);
   EXPECT_TRUE(m->callBackDictionary.empty()) << "a loop registers no callback";

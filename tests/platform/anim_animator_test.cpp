@@ -36,7 +36,7 @@ constexpr const char* kPanelController = R"({
       {"path": "", "property": "localScale", "keys": [[0, [0.9, 0.9, 1]], [0.3, [1, 1, 1]]],
        "ease": "OutBack"}]}},
     {"name": "Spin", "loop": true, "clip": {"length": 1, "curves": [
-      {"path": "Title", "property": "localPosition.x", "keys": [[0, 0], [1, 10]]}]}},
+      {"path": "Title", "property": "localPosition.y", "keys": [[0, 0], [1, 10]]}]}},
     {"name": "Knock", "clip": {"length": 0.5, "events": [
       {"time": 0, "function": "Begin"}, {"time": 0.2, "function": "Strike", "int": 3}]}},
     {"name": "Tick", "loop": true, "clip": {"length": 0.5, "events": [
@@ -104,15 +104,16 @@ TEST_F(AnimatorTest, OnceStateEndsAtItsLengthAndItsTimeGrowsPastOne) {
 
 TEST_F(AnimatorTest, LoopingStateWrapsAndAnimatesOneChannelOfAChild) {
   Animator* a = MakePanel();
-  title->transform()->SetLocalPosition(Vec3(0, 7, 0));
+  title->transform()->SetLocalPosition(Vec3(7, 0, 3));
   a->Play("Spin");
   Frames(75);
-  EXPECT_NEAR(title->transform()->localPosition().x, 2.5f, 1e-3f);
-  EXPECT_EQ(title->transform()->localPosition().y, 7.0f);
+  EXPECT_NEAR(title->transform()->localPosition().y, 2.5f, 1e-3f);
+  EXPECT_EQ(title->transform()->localPosition().x, 7.0f);
+  EXPECT_EQ(title->transform()->localPosition().z, 3.0f);
   EXPECT_NEAR(a->GetCurrentAnimatorStateInfo().normalizedTime, 1.25f, 1e-4f);
   a->speed = 2.0f;
   Frames(15);  // 0.25 s at double speed
-  EXPECT_NEAR(title->transform()->localPosition().x, 7.5f, 1e-3f);
+  EXPECT_NEAR(title->transform()->localPosition().y, 7.5f, 1e-3f);
 }
 
 TEST_F(AnimatorTest, ClipEventsFireOncePerPass) {

@@ -38,11 +38,15 @@ TEST_F(SequenceTest, PlaysItsItemsInOrderWithIntervalsBetween) {
   EXPECT_FLOAT_EQ(seq.Duration(), 1.25f);
   Frames(15);
   EXPECT_NEAR(t->position().y, 1.0f, 1e-3f);
-  Frames(27);  // 0.7 s: in the pause, the first move finished and nothing else moves the coin
+  Frames(24);  // 0.65 s: in the pause, the first move has finished
   EXPECT_EQ(t->position(), Vec3(0, 2, 0));
   EXPECT_EQ(events, (std::vector<std::string>{"burst"}));
-  Frames(18);  // 1.0 s: the second move started from where the first ended
-  EXPECT_NEAR(t->position().x, 2.0f, 1e-3f);
+  // A finished item leaves the coin alone, and the next one starts from where it is.
+  t->SetPosition(Vec3(1, 2, 0));
+  Frames(3);
+  EXPECT_EQ(t->position(), Vec3(1, 2, 0));
+  Frames(18);  // 1.0 s: half of the second move
+  EXPECT_NEAR(t->position().x, 2.5f, 1e-3f);
   EXPECT_EQ(t->position().y, 2.0f);
   Frames(16);
   EXPECT_EQ(t->position(), Vec3(4, 2, 0));

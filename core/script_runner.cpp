@@ -1,0 +1,154 @@
+#include "core/script_runner.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/game.h"
+#include "core/scene_dump.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+
+namespace {
+
+bool ReadFloat(std::istringstream& in, float& out) {
+  std::string token;
+  if (!(in >> token)) return false;
+  try {
+    size_t used = 0;
+    out = std::stof(token, &used);
+    return used == token.size();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::string Rest(std::istringstream& in) {
+  std::string rest;
+  std::getline(in, rest);
+  const size_t a = rest.find_first_not_of(" \t");
+  const size_t b = rest.find_last_not_of(" \t\r");
+  return a == std::string::npos ? "" : rest.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+ScriptRunner ScriptRunner::Load(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw ScriptError(file.string() + ": cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), file.string());
+}
+
+ScriptRunner ScriptRunner::Parse(const std::string& text, const std::string& name) {
+  ScriptRunner r;
+  r.name_ = name;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos) line.resize(hash);
+    std::istringstream in(line);
+    std::string word;
+    if (!(in >> word)) continue;
+    Command c{Command::Kind::Quit, number};
+    auto bad = [&](const std::string& what) {
+      throw ScriptError(name + ":" + std::to_string(number) + ": " + what);
+    };
+    if (word == "wait") {
+      c.kind = Command::Kind::Wait;
+      if (!ReadFloat(in, c.seconds) || c.seconds < 0) bad("wait takes a number of seconds");
+    } else if (word == "tap") {
+      c.kind = Command::Kind::Tap;
+      c.argument = Rest(in);
+      if (c.argument.empty()) bad("tap takes the path of a UI object");
+    } else if (word == "press" || word == "move") {
+      c.kind = word == "press" ? Command::Kind::Press : Command::Kind::Move;
+      if (!ReadFloat(in, c.x) || !ReadFloat(in, c.y)) bad(word + " takes X Y in canvas units");
+    } else if (word == "release") {
+      c.kind = Command::Kind::Release;
+    } else if (word == "screenshot" || word == "dump") {
+      c.kind = word == "dump" ? Command::Kind::Dump : Command::Kind::Screenshot;
+      c.argument = Rest(in);
+      if (c.argument.empty()) bad(word + " takes a file name");
+    } else if (word == "quit") {
+      c.kind = Command::Kind::Quit;
+    } else {
+      bad("unknown command \"" + word + "\"");
+    }
+    if (c.kind != Command::Kind::Tap && c.kind != Command::Kind::Screenshot &&
+        c.kind != Command::Kind::Dump) {
+      std::string extra;
+      if (in >> extra) bad("unexpected \"" + extra + "\" after " + word);
+    }
+    r.commands_.push_back(std::move(c));
+  }
+  return r;
+}
+
+void ScriptRunner::Fail(const Command& c, const std::string& what) const {
+  throw ScriptError(name_ + ":" + std::to_string(c.line) + ": " + what);
+}
+
+bool ScriptRunner::Step(Game& game, float dt) {
+  plat::Engine& engine = game.engine();
+  if (waitLeft_ > 0.0f) {
+    waitLeft_ -= dt;
+    if (waitLeft_ > 0.0f) return true;
+  }
+  // A tap or pointer command lets the game see it before the next command runs.
+  if (engine.input().HasQueuedEvents()) return true;
+  if (settleFrames_ > 0) {
+    --settleFrames_;
+    return true;
+  }
+  while (next_ < commands_.size()) {
+    const Command& c = commands_[next_++];
+    Run(c, game);
+    if (c.kind == Command::Kind::Quit) return false;
+    if (c.kind == Command::Kind::Wait || engine.input().HasQueuedEvents() || settleFrames_ > 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void ScriptRunner::Run(const Command& c, Game& game) {
+  plat::Engine& engine = game.engine();
+  plat::Canvas* canvas = FindRootCanvas(engine.scene());
+  auto toScreen = [&](plat::Vec2 canvasPoint) {
+    return canvas ? canvas->CanvasToScreen(canvasPoint) : canvasPoint;
+  };
+  switch (c.kind) {
+    case Command::Kind::Wait: waitLeft_ = c.seconds; break;
+    case Command::Kind::Tap: {
+      plat::GameObject* o = engine.scene().Find(c.argument);
+      if (!o) Fail(c, "tap: no active object at \"" + c.argument + "\"");
+      auto* rt = dynamic_cast<plat::RectTransform*>(o->transform());
+      if (!rt) Fail(c, "tap: \"" + c.argument + "\" is not a UI object");
+      plat::Vec3 corners[4];
+      rt->GetWorldCorners(corners);
+      const plat::Vec2 centre = (plat::Vec2(corners[0]) + plat::Vec2(corners[2])) * 0.5f;
+      const plat::Vec2 screen = toScreen(centre);
+      engine.input().QueuePress(screen);
+      engine.input().QueueRelease(screen);
+      settleFrames_ = 1;
+      break;
+    }
+    case Command::Kind::Press: engine.input().QueuePress(toScreen({c.x, c.y})); break;
+    case Command::Kind::Move: engine.input().QueueMove(toScreen({c.x, c.y})); break;
+    case Command::Kind::Release: engine.input().QueueRelease(); break;
+    case Command::Kind::Screenshot: game.RequestScreenshot(c.argument); break;
+    case Command::Kind::Dump: {
+      std::ofstream out(c.argument);
+      out << DumpScene(engine.scene()).dump(2) << "\n";
+      if (!out) Fail(c, "dump: cannot write " + c.argument);
+      break;
+    }
+    case Command::Kind::Quit: engine.RequestQuit(); break;
+  }
+}

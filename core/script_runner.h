@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class Game;
+
+// A script line that cannot be run; the text starts with the file and line number.
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A scripted run for tests and demos, one command a line ("#" starts a comment):
+//   wait SECONDS            let the game play that long
+//   tap PATH                tap the centre of the UI object at PATH through the pointer
+//   press X Y / move X Y / release      the pointer, in canvas units from the lower left
+//   screenshot FILE.png     the next frame as a picture (needs a window)
+//   dump FILE.json          the live scene and UI tree
+//   quit
+class ScriptRunner {
+ public:
+  struct Command {
+    enum class Kind { Wait, Tap, Press, Move, Release, Screenshot, Dump, Quit };
+    Kind kind;
+    int line;
+    float seconds = 0.0f;
+    float x = 0.0f, y = 0.0f;
+    std::string argument;
+  };
+
+  // Reads and checks the whole script; throws ScriptError for the first bad line.
+  static ScriptRunner Load(const std::filesystem::path& file);
+  static ScriptRunner Parse(const std::string& text, const std::string& name);
+
+  // Runs the commands that are due before the next frame; false once the script is over.
+  bool Step(Game& game, float dt);
+  bool finished() const { return next_ >= commands_.size() && waitLeft_ <= 0.0f; }
+  const std::vector<Command>& commands() const { return commands_; }
+
+ private:
+  void Run(const Command& c, Game& game);
+  [[noreturn]] void Fail(const Command& c, const std::string& what) const;
+
+  std::string name_;
+  std::vector<Command> commands_;
+  size_t next_ = 0;
+  float waitLeft_ = 0.0f;
+  int settleFrames_ = 0;
+};

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "core/script_runner.h"
+
+namespace {
+
+using Kind = ScriptRunner::Command::Kind;
+
+TEST(ScriptRunnerTest, ReadsEveryCommand) {
+  const auto r = ScriptRunner::Parse(
+      "# a demo\n"
+      "wait 0.5\n"
+      "tap Canvas/UIPanel/MainUI/Start Button\n"
+      "press 540 960\n"
+      "move 600.5 900\n"
+      "release\n"
+      "\n"
+      "screenshot out/main.png  # after the tap\n"
+      "dump tree.json\n"
+      "quit\n",
+      "demo.txt");
+  const auto& c = r.commands();
+  ASSERT_EQ(c.size(), 8u);
+  EXPECT_EQ(c[0].kind, Kind::Wait);
+  EXPECT_FLOAT_EQ(c[0].seconds, 0.5f);
+  EXPECT_EQ(c[1].kind, Kind::Tap);
+  EXPECT_EQ(c[1].argument, "Canvas/UIPanel/MainUI/Start Button") << "paths may hold blanks";
+  EXPECT_EQ(c[1].line, 3);
+  EXPECT_EQ(c[3].kind, Kind::Move);
+  EXPECT_FLOAT_EQ(c[3].x, 600.5f);
+  EXPECT_EQ(c[5].argument, "out/main.png");
+  EXPECT_EQ(c[5].line, 8);
+  EXPECT_EQ(c[7].kind, Kind::Quit);
+}
+
+TEST(ScriptRunnerTest, ABadLineNamesItsNumber) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"wait\n", "s.txt:1: wait takes a number of seconds"},
+      {"wait 1\nwait soon\n", "s.txt:2: wait takes a number of seconds"},
+      {"wait -1\n", "s.txt:1: wait takes"},
+      {"\n\ntap\n", "s.txt:3: tap takes the path"},
+      {"press 10\n", "s.txt:1: press takes X Y"},
+      {"move 1 2 3\n", "s.txt:1: unexpected \"3\" after move"},
+      {"release now\n", "s.txt:1: unexpected \"now\""},
+      {"screenshot\n", "s.txt:1: screenshot takes a file name"},
+      {"jump 3\n", "s.txt:1: unknown command \"jump\""},
+  };
+  for (const Case& c : cases) {
+    try {
+      ScriptRunner::Parse(c.text, "s.txt");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
