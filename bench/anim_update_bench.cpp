@@ -32,7 +32,8 @@ struct Stage {
           .SetEase(plat::Ease::OutCubic)
           .SetLoops(-1, plat::LoopType::Yoyo);
     }
-    auto controller = plat::AnimatorController::FromJson(nlohmann::json::parse(kController), "Idle");
+    auto controller =
+        plat::AnimatorController::FromJson(nlohmann::json::parse(kController), "Idle");
     for (int i = 0; i < 4; ++i) {
       plat::GameObject* figure = scene.CreateObject("Figure");
       scene.CreateObject("Arm", figure->transform());
@@ -67,7 +68,8 @@ void BM_AnimFrame(benchmark::State& state) {
     plat::AppendParticles(stage.engine.scene(), list);
     benchmark::DoNotOptimize(list.particles.data());
   }
-  state.counters["particles"] = static_cast<double>(list.particles.empty() ? 0 : list.particles[0].particles.size());
+  state.counters["particles"] =
+      static_cast<double>(list.particles.empty() ? 0 : list.particles[0].particles.size());
   state.counters["tweens"] = plat::TweenManager::Of(stage.engine).ActiveCount();
 }
 BENCHMARK(BM_AnimFrame)->Unit(benchmark::kMicrosecond);

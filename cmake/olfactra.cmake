@@ -6,6 +6,16 @@ function(olfactra_target_defaults target)
   if(OLFACTRA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 reports std::string copies inside libstdc++ as out of bounds at -O2 (false alarms).
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
+  # The heavy headers nearly every file includes are parsed once per target.
+  if(OLFACTRA_PCH)
+    target_precompile_headers(${target} PRIVATE
+      <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <functional> <memory>
+      <string> <vector> <unordered_map> <map> <algorithm>)
+  endif()
 endfunction()
 
 # One library per layer, built from every .cpp under the given folders.

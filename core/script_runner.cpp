@@ -55,7 +55,8 @@ ScriptRunner ScriptRunner::Parse(const std::string& text, const std::string& nam
     std::istringstream in(line);
     std::string word;
     if (!(in >> word)) continue;
-    Command c{Command::Kind::Quit, number};
+    Command c{};
+    c.line = number;
     auto bad = [&](const std::string& what) {
       throw ScriptError(name + ":" + std::to_string(number) + ": " + what);
     };

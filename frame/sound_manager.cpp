@@ -32,8 +32,8 @@ bool MusicOn() {
   return !f || f();
 }
 
-plat::Routine RampVolume(plat::Ref<plat::AudioSource> source, float from, float to,
-                         float seconds, std::function<void()> done) {
+plat::Routine RampVolume(plat::Ref<plat::AudioSource> source, float from, float to, float seconds,
+                         std::function<void()> done) {
   const plat::Time& clock = plat::Engine::Current().time();
   const double start = clock.time;
   for (;;) {

@@ -28,9 +28,9 @@ class SoundCompletedCallBack {
   SoundCompletedCallBack() = default;
   SoundCompletedCallBack(std::nullptr_t) {}  // NOLINT: "no callback", as callers write it
   template <class F>
-    requires(std::invocable<F&> && !std::same_as<std::decay_t<F>, SoundCompletedCallBack> &&
-             !std::same_as<std::decay_t<F>, std::nullptr_t>)
-  SoundCompletedCallBack(F&& f)  // NOLINT: any callable converts, like a delegate
+  requires(std::invocable<F&> && !std::same_as<std::decay_t<F>, SoundCompletedCallBack> &&
+           !std::same_as<std::decay_t<F>, std::nullptr_t>)
+      SoundCompletedCallBack(F&& f)  // NOLINT: any callable converts, like a delegate
       : fn_(std::make_shared<std::function<void()>>(std::forward<F>(f))) {}
 
   explicit operator bool() const { return fn_ && *fn_; }

@@ -52,6 +52,11 @@ def build():
     return cat
 
 
+def number(v):
+    v = round(float(v), 2)
+    return int(v) if v.is_integer() else v
+
+
 def write(cat):
     written = set()
     for path, item in sorted(cat.sprites.items()):
@@ -80,7 +85,7 @@ def write(cat):
     for path, item in sorted(cat.sprites.items()):
         entry = {}
         if item["border"]:
-            entry["border"] = [round(float(v), 1) for v in item["border"]]
+            entry["border"] = [number(v) for v in item["border"]]
         if item["pivot"]:
             entry["pivot"] = [round(float(v), 3) for v in item["pivot"]]
         if entry:
@@ -97,6 +102,9 @@ def write(cat):
         "edit the SVG files by hand. The build rasterises them with `rsvg-convert` into",
         "`<build>/sprites/`, and `plat::SpriteLibrary` packs them into texture pages when a",
         "page is first used. A sprite is found by its resource path, `Sprites/<Folder>/<Name>`.",
+        "For another assets folder (`--assets`) the library runs `rsvg-convert` itself, at the",
+        "first use of a page, into a folder under the system's temporary directory. Built pages",
+        "are kept beside the rasters (`pages/`), so a later start reads one file per page.",
         "",
         "`slices.json` gives nine-slice borders (left, bottom, right, top, in pixels) and pivots",
         "(x from the left, y from the bottom, 0..1).",

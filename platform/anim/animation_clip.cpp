@@ -13,11 +13,20 @@ using nlohmann::json;
 
 int ChannelOf(char c) {
   switch (c) {
-    case 'x': case 'r': return 0;
-    case 'y': case 'g': return 1;
-    case 'z': case 'b': return 2;
-    case 'w': case 'a': return 3;
-    default: return -1;
+    case 'x':
+    case 'r':
+      return 0;
+    case 'y':
+    case 'g':
+      return 1;
+    case 'z':
+    case 'b':
+      return 2;
+    case 'w':
+    case 'a':
+      return 3;
+    default:
+      return -1;
   }
 }
 
@@ -140,8 +149,9 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& j,
       clip->events.push_back(ReadEvent(e, where));
       last = std::max(last, clip->events.back().time);
     }
-    std::stable_sort(clip->events.begin(), clip->events.end(),
-                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    std::stable_sort(
+        clip->events.begin(), clip->events.end(),
+        [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
   }
   clip->length = j.contains("length") ? j["length"].get<float>() : last;
   if (clip->length < 0.0f) Bad(where + ": a negative length");

@@ -21,12 +21,12 @@ struct AnimationEvent {
 
 // Keys of one property of one object under the animator's object.
 struct ClipCurve {
-  std::string path;      // child path such as "Panel/Title"; "" is the animator's own object
-  std::string type;      // component type name; empty takes the first that has the property
-  std::string property;  // "localScale", "active", "alpha", … without the channel suffix
-  int channel = -1;      // "localPosition.y" animates channel 1 only
-  int size = 1;          // floats in each key's value
-  bool step = false;     // each key holds until the next (always so for "active")
+  std::string path;          // child path such as "Panel/Title"; "" is the animator's own object
+  std::string type;          // component type name; empty takes the first that has the property
+  std::string property;      // "localScale", "active", "alpha", … without the channel suffix
+  int channel = -1;          // "localPosition.y" animates channel 1 only
+  int size = 1;              // floats in each key's value
+  bool step = false;         // each key holds until the next (always so for "active")
   Ease ease = Ease::Linear;  // between every two keys
   std::vector<float> times;
   std::vector<float> values;  // `size` floats per key

@@ -69,8 +69,7 @@ float AnimationCurve::Evaluate(float time) const {
   const float h10 = s3 - 2 * s2 + s;
   const float h01 = -2 * s3 + 3 * s2;
   const float h11 = s3 - s2;
-  return h00 * k0.value + h10 * span * k0.outTangent + h01 * k1.value +
-         h11 * span * k1.inTangent;
+  return h00 * k0.value + h10 * span * k0.outTangent + h01 * k1.value + h11 * span * k1.inTangent;
 }
 
 }  // namespace plat

@@ -33,8 +33,8 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorContro
 void Animator::Play(std::string_view stateName, int, float normalizedTime) {
   const AnimatorState* s = controller_ ? controller_->FindState(stateName) : nullptr;
   if (!s) {
-    Log::Warning("Animator on " + gameObject()->Path() + ": no state \"" +
-                 std::string(stateName) + "\"");
+    Log::Warning("Animator on " + gameObject()->Path() + ": no state \"" + std::string(stateName) +
+                 "\"");
     return;
   }
   resetOnEnable_ = false;

@@ -104,12 +104,12 @@ class Animator : public Component {
 
   std::shared_ptr<const AnimatorController> controller_;
   const AnimatorState* state_ = nullptr;
-  double time_ = 0.0;  // seconds into the state, growing past the clip's end
+  double time_ = 0.0;        // seconds into the state, growing past the clip's end
   bool freshState_ = false;  // events at the entry time still to fire
   bool advanced_ = false;    // the state has had an update
   bool endPosed_ = false;    // an ended once-state has written its last pose
   bool resetOnEnable_ = false;
-  uint64_t serial_ = 0;  // changes whenever a state is entered
+  uint64_t serial_ = 0;            // changes whenever a state is entered
   std::vector<Binding> bindings_;  // one per curve of the current clip
   std::vector<Handler> handlers_;
 };

@@ -54,8 +54,8 @@ Vec3 CatmullRomPath::Evaluate(float t) const {
   } else {
     const float want = t * length_;
     auto hi = std::lower_bound(table_.begin(), table_.end(), want);
-    const int k = std::clamp(static_cast<int>(hi - table_.begin()), 1,
-                             static_cast<int>(table_.size()) - 1);
+    const int k =
+        std::clamp(static_cast<int>(hi - table_.begin()), 1, static_cast<int>(table_.size()) - 1);
     const float a = table_[k - 1], b = table_[k];
     const float f = b > a ? (want - a) / (b - a) : 0.0f;
     u = (k - 1 + f) / kSamplesPerSegment;

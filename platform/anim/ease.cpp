@@ -14,18 +14,18 @@ struct EaseEntry {
 };
 
 constexpr EaseEntry kNames[] = {
-    {Ease::Linear, "Linear"},        {Ease::InSine, "InSine"},
-    {Ease::OutSine, "OutSine"},      {Ease::InOutSine, "InOutSine"},
-    {Ease::InQuad, "InQuad"},        {Ease::OutQuad, "OutQuad"},
-    {Ease::InOutQuad, "InOutQuad"},  {Ease::InCubic, "InCubic"},
-    {Ease::OutCubic, "OutCubic"},    {Ease::InOutCubic, "InOutCubic"},
-    {Ease::InQuart, "InQuart"},      {Ease::OutQuart, "OutQuart"},
+    {Ease::Linear, "Linear"},         {Ease::InSine, "InSine"},
+    {Ease::OutSine, "OutSine"},       {Ease::InOutSine, "InOutSine"},
+    {Ease::InQuad, "InQuad"},         {Ease::OutQuad, "OutQuad"},
+    {Ease::InOutQuad, "InOutQuad"},   {Ease::InCubic, "InCubic"},
+    {Ease::OutCubic, "OutCubic"},     {Ease::InOutCubic, "InOutCubic"},
+    {Ease::InQuart, "InQuart"},       {Ease::OutQuart, "OutQuart"},
     {Ease::InOutQuart, "InOutQuart"}, {Ease::InExpo, "InExpo"},
-    {Ease::OutExpo, "OutExpo"},      {Ease::InOutExpo, "InOutExpo"},
-    {Ease::InBack, "InBack"},        {Ease::OutBack, "OutBack"},
-    {Ease::InOutBack, "InOutBack"},  {Ease::InElastic, "InElastic"},
+    {Ease::OutExpo, "OutExpo"},       {Ease::InOutExpo, "InOutExpo"},
+    {Ease::InBack, "InBack"},         {Ease::OutBack, "OutBack"},
+    {Ease::InOutBack, "InOutBack"},   {Ease::InElastic, "InElastic"},
     {Ease::OutElastic, "OutElastic"}, {Ease::InBounce, "InBounce"},
-    {Ease::OutBounce, "OutBounce"},  {Ease::InOutBounce, "InOutBounce"},
+    {Ease::OutBounce, "OutBounce"},   {Ease::InOutBounce, "InOutBounce"},
 };
 
 // Penner's bounce: bounces that peak at 0.75, 0.9375 and 0.984375 of the way.
@@ -58,29 +58,52 @@ float Evaluate(Ease ease, float t) {
   if (!(t > 0.0f)) return 0.0f;
   if (t >= 1.0f) return 1.0f;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return glm::sineEaseIn(t);
-    case Ease::OutSine: return glm::sineEaseOut(t);
-    case Ease::InOutSine: return glm::sineEaseInOut(t);
-    case Ease::InQuad: return glm::quadraticEaseIn(t);
-    case Ease::OutQuad: return glm::quadraticEaseOut(t);
-    case Ease::InOutQuad: return glm::quadraticEaseInOut(t);
-    case Ease::InCubic: return glm::cubicEaseIn(t);
-    case Ease::OutCubic: return glm::cubicEaseOut(t);
-    case Ease::InOutCubic: return glm::cubicEaseInOut(t);
-    case Ease::InQuart: return glm::quarticEaseIn(t);
-    case Ease::OutQuart: return glm::quarticEaseOut(t);
-    case Ease::InOutQuart: return glm::quarticEaseInOut(t);
-    case Ease::InExpo: return glm::exponentialEaseIn(t);
-    case Ease::OutExpo: return glm::exponentialEaseOut(t);
-    case Ease::InOutExpo: return glm::exponentialEaseInOut(t);
-    case Ease::InBack: return glm::backEaseIn(t);
-    case Ease::OutBack: return glm::backEaseOut(t);
-    case Ease::InOutBack: return glm::backEaseInOut(t);
-    case Ease::InElastic: return 1.0f - ElasticOut(1.0f - t);
-    case Ease::OutElastic: return ElasticOut(t);
-    case Ease::InBounce: return 1.0f - BounceOut(1.0f - t);
-    case Ease::OutBounce: return BounceOut(t);
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return glm::sineEaseIn(t);
+    case Ease::OutSine:
+      return glm::sineEaseOut(t);
+    case Ease::InOutSine:
+      return glm::sineEaseInOut(t);
+    case Ease::InQuad:
+      return glm::quadraticEaseIn(t);
+    case Ease::OutQuad:
+      return glm::quadraticEaseOut(t);
+    case Ease::InOutQuad:
+      return glm::quadraticEaseInOut(t);
+    case Ease::InCubic:
+      return glm::cubicEaseIn(t);
+    case Ease::OutCubic:
+      return glm::cubicEaseOut(t);
+    case Ease::InOutCubic:
+      return glm::cubicEaseInOut(t);
+    case Ease::InQuart:
+      return glm::quarticEaseIn(t);
+    case Ease::OutQuart:
+      return glm::quarticEaseOut(t);
+    case Ease::InOutQuart:
+      return glm::quarticEaseInOut(t);
+    case Ease::InExpo:
+      return glm::exponentialEaseIn(t);
+    case Ease::OutExpo:
+      return glm::exponentialEaseOut(t);
+    case Ease::InOutExpo:
+      return glm::exponentialEaseInOut(t);
+    case Ease::InBack:
+      return glm::backEaseIn(t);
+    case Ease::OutBack:
+      return glm::backEaseOut(t);
+    case Ease::InOutBack:
+      return glm::backEaseInOut(t);
+    case Ease::InElastic:
+      return 1.0f - ElasticOut(1.0f - t);
+    case Ease::OutElastic:
+      return ElasticOut(t);
+    case Ease::InBounce:
+      return 1.0f - BounceOut(1.0f - t);
+    case Ease::OutBounce:
+      return BounceOut(t);
     case Ease::InOutBounce:
       return t < 0.5f ? 0.5f * (1.0f - BounceOut(1.0f - 2.0f * t))
                       : 0.5f * BounceOut(2.0f * t - 1.0f) + 0.5f;

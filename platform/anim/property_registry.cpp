@@ -4,6 +4,7 @@
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
+#include "platform/ui/ui_properties.h"
 #include "platform/view/camera.h"
 #include "platform/view/mesh_renderer.h"
 
@@ -26,10 +27,14 @@ float PropertyChannel(const PropertyValue& v, int channel) {
 
 PropertyValue MakePropertyValue(const float* d, int size) {
   switch (size) {
-    case 1: return d[0];
-    case 2: return Vec2(d[0], d[1]);
-    case 3: return Vec3(d[0], d[1], d[2]);
-    default: return Vec4(d[0], d[1], d[2], d[3]);
+    case 1:
+      return d[0];
+    case 2:
+      return Vec2(d[0], d[1]);
+    case 3:
+      return Vec3(d[0], d[1], d[2]);
+    default:
+      return Vec4(d[0], d[1], d[2], d[3]);
   }
 }
 
@@ -66,8 +71,8 @@ void PropertyRegistry::Add(Binding binding) {
   bindings_.push_back(std::move(binding));
 }
 
-void PropertyRegistry::Register(std::string_view typeName, std::string_view property,
-                                Setter set, Getter get) {
+void PropertyRegistry::Register(std::string_view typeName, std::string_view property, Setter set,
+                                Getter get) {
   std::string type(typeName);
   Add(Binding{type, std::string(property),
               [type](const Component& c) { return type == c.TypeName(); }, std::move(set),
@@ -93,8 +98,7 @@ bool PropertyRegistry::Has(const Component& c, std::string_view property) const 
   return false;
 }
 
-bool PropertyRegistry::Set(Component& c, std::string_view property,
-                           const PropertyValue& v) const {
+bool PropertyRegistry::Set(Component& c, std::string_view property, const PropertyValue& v) const {
   if (const Binding* b = Find(c, property)) {
     b->set(c, v);
     return true;
@@ -151,9 +155,7 @@ void PropertyRegistry::RegisterBuiltins() {
 
   // The renderer draws a material's alpha as its opacity.
   using M = MeshRenderer;
-  auto getColor = [](const M& m) {
-    return Vec4(Vec3(m.material.baseColor), m.material.opacity);
-  };
+  auto getColor = [](const M& m) { return Vec4(Vec3(m.material.baseColor), m.material.opacity); };
   auto setColor = [](M& m, const Vec4& c) {
     m.material.baseColor = Vec4(Vec3(c), m.material.baseColor.a);
     m.material.opacity = c.a;
@@ -166,6 +168,36 @@ void PropertyRegistry::RegisterBuiltins() {
   Register<M, Vec3>(
       "MeshRenderer", "emission", [](const M& m) { return Vec3(m.material.emission); },
       [](M& m, const Vec3& e) { m.material.emission = Vec4(e, m.material.emission.a); });
+
+  // The UI toolkit names its own values (alpha, fillAmount, color, anchoredPosition, …).
+  AddFallback(Fallback{[](Component& c, std::string_view property, const PropertyValue& v) {
+                         return std::visit(
+                             [&](const auto& x) {
+                               if constexpr (std::is_same_v<std::decay_t<decltype(x)>, Vec3>) {
+                                 return false;
+                               } else {
+                                 return SetUiProperty(c, property, x);
+                               }
+                             },
+                             v);
+                       },
+                       [](const Component& c, std::string_view property, PropertyValue& out) {
+                         auto& ui = const_cast<Component&>(
+                             c);  // the toolkit's getters take a plain reference
+                         float f;
+                         Vec2 v2;
+                         Vec4 v4;
+                         if (GetUiProperty(ui, property, f)) {
+                           out = f;
+                         } else if (GetUiProperty(ui, property, v2)) {
+                           out = v2;
+                         } else if (GetUiProperty(ui, property, v4)) {
+                           out = v4;
+                         } else {
+                           return false;
+                         }
+                         return true;
+                       }});
 }
 
 }  // namespace plat

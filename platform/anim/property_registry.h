@@ -28,7 +28,10 @@ V PropertyAs(const PropertyValue& v);  // float, Vec2, Vec3 or Vec4; missing cha
 // Named properties of component types, so tweens and clips can reach values of components
 // this layer does not know (UI alpha, fillAmount, anchoredPosition, sizeDelta, colour …).
 // Built in: Transform "localPosition", "localEulerAngles", "localScale", "position",
-// "eulerAngles"; Camera "fieldOfView"; MeshRenderer "color", "alpha", "emission".
+// "eulerAngles"; Camera "fieldOfView"; MeshRenderer "color" (alpha is its opacity), "_Color",
+// "alpha", "emission"; and, through the UI toolkit's Get/SetUiProperty, CanvasGroup
+// "alpha", Image "fillAmount", Graphic "color", RectTransform "anchoredPosition",
+// "sizeDelta", "anchorMin", "anchorMax", "pivot".
 // The registry is process-wide: it holds functions only, never run state.
 class PropertyRegistry {
  public:
@@ -55,19 +58,17 @@ class PropertyRegistry {
   template <class T, class V>
   void Register(std::string_view typeName, std::string_view property,
                 std::function<V(const T&)> get, std::function<void(T&, const V&)> set) {
-    Add(Binding{std::string(typeName), std::string(property),
-                [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
-                [set](Component& c, const PropertyValue& v) {
-                  set(static_cast<T&>(c), PropertyAs<V>(v));
-                },
-                get ? Getter([get](const Component& c) {
-                  return PropertyValue(get(static_cast<const T&>(c)));
-                })
-                    : Getter()});
+    Add(Binding{
+        std::string(typeName), std::string(property),
+        [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+        [set](Component& c, const PropertyValue& v) { set(static_cast<T&>(c), PropertyAs<V>(v)); },
+        get ? Getter([get](const Component& c) {
+          return PropertyValue(get(static_cast<const T&>(c)));
+        })
+            : Getter()});
   }
   // Registers by type name only (matched against Component::TypeName()).
-  void Register(std::string_view typeName, std::string_view property, Setter set,
-                Getter get = {});
+  void Register(std::string_view typeName, std::string_view property, Setter set, Getter get = {});
   void AddFallback(Fallback fallback);
 
   // The binding for this component and property, or null (fallbacks are not bindings).

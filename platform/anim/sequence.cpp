@@ -58,7 +58,8 @@ void SequenceCore::Rewind() {
 }
 
 void SequenceCore::Apply(int loop, float e) {
-  const double p = std::clamp(static_cast<double>(e) * duration, 0.0, static_cast<double>(duration));
+  const double p =
+      std::clamp(static_cast<double>(e) * duration, 0.0, static_cast<double>(duration));
   if (loop != lastLoop_ && lastPos_ >= 0.0) {
     // Finish the pass that was running before starting the next one.
     if (loopType == LoopType::Restart) {
@@ -88,8 +89,8 @@ void SequenceCore::DriveTo(double p) {
     const size_t i = forward ? k : n - 1 - k;
     Item& item = items_[i];
     if (item.callback) {
-      const bool crossed = forward ? (from < item.start && item.start <= p)
-                                   : (p < item.start && item.start <= from);
+      const bool crossed =
+          forward ? (from < item.start && item.start <= p) : (p < item.start && item.start <= from);
       if (crossed) item.callback();
     } else if (item.tween && !item.tween->killed) {
       TweenCore& t = *item.tween;

@@ -47,7 +47,8 @@ class SequenceCore : public TweenCore {
 // A timeline of tweens, intervals and callbacks, itself a tween (loops, ease, callbacks):
 //   Tweens::Sequence().Append(Tweens::Scale(t, 1, 0.3f)).Append(Tweens::Move(t, p, 0.7f))
 //       .OnComplete([..] {...});
-// A tween added to a sequence leaves the manager's own list; the sequence plays it.
+// A tween added to a sequence leaves the manager's own list; the sequence plays it. The
+// sequence ends quietly once the target of any tween in it is destroyed.
 class Sequence : public TweenOptions<Sequence> {
  public:
   Sequence() = default;

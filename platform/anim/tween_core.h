@@ -28,7 +28,7 @@ class TweenCore {
   int loops = 1;  // -1 repeats for ever
   LoopType loopType = LoopType::Restart;
   Ease ease = kDefaultEase;
-  std::shared_ptr<const AnimationCurve> easeCurve;             // over normalised time
+  std::shared_ptr<const AnimationCurve> easeCurve;  // over normalised time
   std::function<float(float elapsed, float duration)> easeFunction;
   bool relative = false;
   bool speedBased = false;

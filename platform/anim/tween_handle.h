@@ -137,6 +137,9 @@ class TweenOptions : public TweenRef {
     if (auto* c = Core()) c->SetTarget(component);
     return self();
   }
+  // OnStart: once, when the delay is over and the start values are read. OnUpdate: after
+  // every step. OnComplete: once, at the end of the last loop. OnKill: when it ends for any
+  // reason (after OnComplete for a finished tween). None runs once the target is destroyed.
   Self& OnStart(std::function<void()> fn) {
     if (auto* c = Core()) c->onStart = std::move(fn);
     return self();

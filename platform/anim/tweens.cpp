@@ -113,9 +113,15 @@ TweenHandle Tweens::LocalMove(Transform* t, const Vec3& to, float d) {
       t, to, d, [](const Transform& x) { return x.localPosition(); },
       [](Transform& x, const Vec3& v) { x.SetLocalPosition(v); });
 }
-TweenHandle Tweens::LocalMoveX(Transform* t, float v, float d) { return AxisTween(t, 0, true, v, d); }
-TweenHandle Tweens::LocalMoveY(Transform* t, float v, float d) { return AxisTween(t, 1, true, v, d); }
-TweenHandle Tweens::LocalMoveZ(Transform* t, float v, float d) { return AxisTween(t, 2, true, v, d); }
+TweenHandle Tweens::LocalMoveX(Transform* t, float v, float d) {
+  return AxisTween(t, 0, true, v, d);
+}
+TweenHandle Tweens::LocalMoveY(Transform* t, float v, float d) {
+  return AxisTween(t, 1, true, v, d);
+}
+TweenHandle Tweens::LocalMoveZ(Transform* t, float v, float d) {
+  return AxisTween(t, 2, true, v, d);
+}
 
 TweenHandle Tweens::Rotate(Transform* t, const Vec3& euler, float d, RotateMode mode) {
   if (mode == RotateMode::Fast) return RotateQuaternion(t, QuatFromEuler(euler), d);
@@ -253,8 +259,11 @@ TweenHandle Tweens::Property(Component* c, std::string_view property, const Prop
 }
 
 TweenHandle Tweens::Value(float from, float to, float d, std::function<void(float)> onValue) {
-  return FromTo<float>([fn = std::move(onValue)](const float& v) { if (fn) fn(v); }, from, to,
-                       d);
+  return FromTo<float>(
+      [fn = std::move(onValue)](const float& v) {
+        if (fn) fn(v);
+      },
+      from, to, d);
 }
 
 TweenHandle Tweens::DelayedCall(float seconds, std::function<void()> fn) {

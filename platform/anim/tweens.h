@@ -23,7 +23,7 @@ class Transform;
 enum class RotateMode { Fast, FastBeyond360 };
 
 struct PathOptions {
-  bool local = false;  // points are in the parent's space
+  bool local = false;   // points are in the parent's space
   bool closed = false;  // back to the start at the end
   // When 0 or more, the object looks along the path this far ahead (fraction of it).
   float lookAhead = -1.0f;

@@ -6,9 +6,10 @@
 #include FT_SYNTHESIS_H
 #include FT_ADVANCES_H
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "platform/core/log.h"
 
@@ -199,10 +200,10 @@ bool FontSet::Render(const Glyph& glyph, int pixelSize, GlyphBitmap& out) {
   out.top = face->glyph->bitmap_top;
   out.coverage.assign(static_cast<size_t>(out.width) * out.height, 0);
   for (int y = 0; y < out.height; ++y) {
-    const unsigned char* row = bitmap.pitch >= 0
-                                   ? bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch
-                                   : bitmap.buffer + static_cast<ptrdiff_t>(out.height - 1 - y) *
-                                                         (-bitmap.pitch);
+    const unsigned char* row =
+        bitmap.pitch >= 0
+            ? bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch
+            : bitmap.buffer + static_cast<ptrdiff_t>(out.height - 1 - y) * (-bitmap.pitch);
     std::memcpy(out.coverage.data() + static_cast<size_t>(y) * out.width, row,
                 static_cast<size_t>(out.width));
   }

@@ -1,6 +1,7 @@
 #include "platform/assets/glyph_atlas.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/render/renderer.h"
 
@@ -11,7 +12,8 @@
 namespace plat {
 
 namespace {
-constexpr int kGlyphPadding = 1;  // empty pixels around a glyph, so filtering never reaches the next
+constexpr int kGlyphPadding =
+    1;  // empty pixels around a glyph, so filtering never reaches the next
 }
 
 struct GlyphAtlas::Page {
@@ -27,10 +29,12 @@ GlyphAtlas::~GlyphAtlas() = default;
 GlyphAtlas::Page& GlyphAtlas::NewPage() {
   auto page = std::make_unique<Page>();
   // White everywhere: the coverage lives in alpha, so edges never darken when filtered.
-  page->rgba.resize(static_cast<size_t>(pageSize_) * pageSize_ * 4);
-  for (size_t i = 0; i < page->rgba.size(); i += 4) {
-    page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
-    page->rgba[i + 3] = 0;
+  std::vector<uint8_t>& rgba = page->rgba;
+  rgba.resize(static_cast<size_t>(pageSize_) * pageSize_ * 4);
+  rgba[0] = rgba[1] = rgba[2] = 255;
+  rgba[3] = 0;
+  for (size_t filled = 4; filled < rgba.size(); filled *= 2) {
+    std::memcpy(rgba.data() + filled, rgba.data(), std::min(filled, rgba.size() - filled));
   }
   page->nodes.resize(static_cast<size_t>(pageSize_));
   stbrp_init_target(&page->context, pageSize_, pageSize_, page->nodes.data(),

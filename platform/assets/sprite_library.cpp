@@ -26,6 +26,8 @@ namespace {
 constexpr int kPageSize = 2048;
 constexpr int kPadding = 2;  // transparent, colour-bled pixels around every sprite
 constexpr const char* kPrefix = "Sprites/";
+// Part of a cached page's name: raise it whenever the way pages are built changes.
+constexpr int kPageFormat = 1;
 
 // Stable across runs and builds, unlike std::hash, so the cache folder keeps its name.
 uint64_t Fnv1a(const std::string& text) {
@@ -53,8 +55,7 @@ fs::path CacheDirFor(const fs::path& spriteDir) {
   }
 #endif
   char name[32];
-  std::snprintf(name, sizeof name, "%016llx",
-                static_cast<unsigned long long>(Fnv1a(dir.string())));
+  std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(Fnv1a(dir.string())));
   std::error_code ec;
   fs::path tmp = fs::temp_directory_path(ec);
   if (ec) tmp = "/tmp";
@@ -106,7 +107,7 @@ struct SpriteLibrary::Impl {
 void SpriteLibrary::Impl::Load() {
   if (loaded) return;
   loaded = true;
-  cacheDir = CacheDirFor(spriteDir);
+  if (cacheDir.empty()) cacheDir = CacheDirFor(spriteDir);
   std::error_code ec;
   if (!fs::is_directory(spriteDir, ec)) {
     Log::Warning("no sprite folder at " + spriteDir.string());
@@ -199,8 +200,10 @@ void SpriteLibrary::Impl::Pack() {
     }
     if (page.entries.empty()) break;  // cannot happen: the page fits its largest sprite
     // The last page only needs the rows it uses.
-    if (rest.empty()) page.h = std::min(pageH, (page.h + 3) / 4 * 4);
-    else page.h = pageH;
+    if (rest.empty())
+      page.h = std::min(pageH, (page.h + 3) / 4 * 4);
+    else
+      page.h = pageH;
     for (size_t i : page.entries) {
       Entry& e = entries[i];
       e.sprite.uvMin = Vec2(static_cast<float>(e.x + kPadding) / page.w,
@@ -218,7 +221,8 @@ void SpriteLibrary::Impl::Pack() {
 // it, so a later start reads one file instead of decoding and bleeding every sprite again.
 fs::path SpriteLibrary::Impl::PageCacheFile(int index) const {
   const Page& page = pages[static_cast<size_t>(index)];
-  std::string key = "v1 " + std::to_string(page.w) + "x" + std::to_string(page.h);
+  std::string key =
+      std::to_string(kPageFormat) + " " + std::to_string(page.w) + "x" + std::to_string(page.h);
   for (size_t i : page.entries) {
     const Entry& e = entries[i];
     std::error_code ec;
@@ -278,8 +282,7 @@ std::vector<uint8_t> SpriteLibrary::Impl::BuildPage(int index) {
     }
   }
   if (!stale.empty()) {
-    Log::Info("rasterising " + std::to_string(stale.size()) + " sprites into " +
-              cacheDir.string());
+    Log::Info("rasterising " + std::to_string(stale.size()) + " sprites into " + cacheDir.string());
     int failed = SpriteRaster::Rasterise(stale);
     if (failed > 0 && !warnedRaster) {
       warnedRaster = true;
@@ -319,6 +322,12 @@ std::vector<uint8_t> SpriteLibrary::Impl::BuildPage(int index) {
 
 SpriteLibrary::SpriteLibrary(fs::path assetsDir) : impl_(std::make_unique<Impl>()) {
   impl_->spriteDir = std::move(assetsDir) / "sprites";
+}
+
+SpriteLibrary::SpriteLibrary(fs::path assetsDir, fs::path cacheDir)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->spriteDir = std::move(assetsDir) / "sprites";
+  impl_->cacheDir = std::move(cacheDir);
 }
 
 SpriteLibrary::~SpriteLibrary() = default;

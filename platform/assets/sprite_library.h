@@ -28,7 +28,11 @@ struct Sprite {
 // The game's pictures by resource path, packed into texture pages.
 class SpriteLibrary {
  public:
+  // Pictures are read from <assetsDir>/sprites; their rasters and built pages are kept in the
+  // build's sprite folder for the source assets, else in a folder under the temporary directory.
   explicit SpriteLibrary(std::filesystem::path assetsDir);
+  // The same with the rasters and built pages kept in cacheDir.
+  SpriteLibrary(std::filesystem::path assetsDir, std::filesystem::path cacheDir);
   ~SpriteLibrary();
 
   // Null for an unknown path (the caller logs what it was looking for).

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <cctype>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -34,7 +34,8 @@ bool SpriteRaster::ReadSvgSize(const fs::path& svg, int& w, int& h) {
   size_t open = head.find("<svg");
   if (open == std::string::npos) return false;
   size_t close = head.find('>', open);
-  std::string tag = head.substr(open, close == std::string::npos ? std::string::npos : close - open);
+  std::string tag =
+      head.substr(open, close == std::string::npos ? std::string::npos : close - open);
   // A numeric attribute of the tag; a hand-rolled scan, as std::regex costs a millisecond a file.
   auto attribute = [&tag](const std::string& name, int& out) {
     for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {

@@ -42,27 +42,20 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
       ++i;
       continue;
     }
-    if (i + extra >= s.size()) {  // cut short at the end
+    // A lead byte without all its continuation bytes is one malformed sequence.
+    int seen = 0;
+    while (seen < extra && i + 1 + seen < s.size() &&
+           (static_cast<unsigned char>(s[i + 1 + seen]) & 0xC0) == 0x80) {
+      c = (c << 6) | (static_cast<unsigned char>(s[i + 1 + seen]) & 0x3F);
+      ++seen;
+    }
+    if (seen < extra) {
       out.push_back(kReplacement);
-      ++i;
+      i += static_cast<size_t>(seen) + 1;
       continue;
     }
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto cb = static_cast<unsigned char>(s[i + k]);
-      if ((cb & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      c = (c << 6) | (cb & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    const bool overlong = (extra == 1 && c < 0x80) || (extra == 2 && c < 0x800) ||
-                          (extra == 3 && c < 0x10000);
+    const bool overlong =
+        (extra == 1 && c < 0x80) || (extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000);
     out.push_back(overlong || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? kReplacement : c);
     i += static_cast<size_t>(extra) + 1;
   }
@@ -80,7 +73,7 @@ bool IsIdeographic(char32_t c) {
 // Punctuation that may not begin a line (it stays with the character before it).
 bool NoLineStart(char32_t c) {
   static constexpr char32_t kList[] = {U'，', U'。', U'、', U'！', U'？', U'：', U'；', U'）',
-                                       U'」', U'』', U'》', U'〉', U'】', U'…', U'％', U'～',
+                                       U'」', U'』', U'》', U'〉', U'】', U'…',  U'％', U'～',
                                        U',',  U'.',  U'!',  U'?',  U':',  U';',  U')',  U'%'};
   return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
 }
@@ -260,6 +253,7 @@ TextLayout::~TextLayout() = default;
 TextLayoutResult TextLayout::Layout(std::string_view utf8, const TextStyle& style, Vec2 box,
                                     float pixelScale) {
   TextLayoutResult result;
+  if (!(style.size > 0.0f)) return result;
   std::vector<Item> items = impl_->Shape(DecodeUtf8(utf8), style);
   const float maxWidth =
       style.wrap && box.x > 0.0f ? box.x : std::numeric_limits<float>::infinity();
@@ -303,14 +297,13 @@ TextLayoutResult TextLayout::Layout(std::string_view utf8, const TextStyle& styl
         slot = cached.slot;
         placed.min = Vec2(left + item.x + static_cast<float>(cached.left) * unit,
                           baseline - static_cast<float>(cached.top) * unit);
-        placed.max = placed.min + Vec2(static_cast<float>(slot.w), static_cast<float>(slot.h)) *
-                                      unit;
+        placed.max =
+            placed.min + Vec2(static_cast<float>(slot.w), static_cast<float>(slot.h)) * unit;
       }
       placed.page = slot.page;
       placed.uvMin = Vec2(static_cast<float>(slot.x), static_cast<float>(slot.y)) / pageSize;
       placed.uvMax =
-          Vec2(static_cast<float>(slot.x + slot.w), static_cast<float>(slot.y + slot.h)) /
-          pageSize;
+          Vec2(static_cast<float>(slot.x + slot.w), static_cast<float>(slot.y + slot.h)) / pageSize;
       result.glyphs.push_back(placed);
     }
   }
@@ -318,15 +311,15 @@ TextLayoutResult TextLayout::Layout(std::string_view utf8, const TextStyle& styl
 }
 
 Vec2 TextLayout::Measure(std::string_view utf8, const TextStyle& style) {
+  if (!(style.size > 0.0f)) return Vec2(0.0f);
   std::vector<Item> items = impl_->Shape(DecodeUtf8(utf8), style);
-  std::vector<Line> lines =
-      impl_->Break(items, style, std::numeric_limits<float>::infinity());
+  std::vector<Line> lines = impl_->Break(items, style, std::numeric_limits<float>::infinity());
   if (lines.empty()) return Vec2(0.0f);
   const float lineHeight = impl_->Fonts().LineHeight() * style.size;
   float width = 0.0f;
   for (const Line& line : lines) width = std::max(width, line.width);
-  return Vec2(width, lineHeight + lineHeight * style.lineSpacing *
-                                      static_cast<float>(lines.size() - 1));
+  return Vec2(width,
+              lineHeight + lineHeight * style.lineSpacing * static_cast<float>(lines.size() - 1));
 }
 
 TextureId TextLayout::PageTexture(Renderer& renderer, int page) {

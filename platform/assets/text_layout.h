@@ -13,11 +13,20 @@ namespace plat {
 
 class Renderer;
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                       LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 struct TextStyle {
-  float size = 40.0f;        // font size in layout units
+  float size = 40.0f;  // font size in layout units
   bool bold = false;
   TextAlign align = TextAlign::MiddleCenter;
   bool wrap = true;

@@ -19,6 +19,12 @@ AudioSystem* AudioSource::System() {
   return system_;
 }
 
+AudioSource::~AudioSource() {
+  if (!system_) return;
+  DropVoice();
+  system_->Remove(this);
+}
+
 void AudioSource::SetClip(const AudioClip* clip) {
   if (clip == clip_) return;
   Stop();
@@ -135,11 +141,7 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 
-void AudioSource::OnDestroy() {
-  Stop();
-  if (system_) system_->Remove(this);
-  system_ = nullptr;
-}
+void AudioSource::OnDestroy() { Stop(); }
 
 void AudioSource::OnApplicationPause(bool paused) {
   if (AudioSystem* system = System()) system->SetPaused(paused);

@@ -17,6 +17,11 @@ class AudioSource : public Component {
  public:
   OLF_COMPONENT(AudioSource)
 
+  AudioSource() = default;
+  // A source may go without OnDestroy (a template that failed half-built), so it leaves the
+  // system here.
+  ~AudioSource() override;
+
   const AudioClip* clip() const { return clip_; }
   // A new clip stops the source.
   void SetClip(const AudioClip* clip);
@@ -71,7 +76,7 @@ class AudioSource : public Component {
   float volume_ = 1.0f;
   bool loop_ = false;
   bool mute_ = false;
-  int voice_ = 0;           // 0: no voice
+  int voice_ = 0;            // 0: no voice
   bool voiceLoops_ = false;  // the loop flag the voice was started with
   bool paused_ = false;
   double position_ = 0.0;

@@ -28,7 +28,7 @@ struct KeyLight {
   Color color{1.0f, 0.97f, 0.92f, 1.0f};
   float intensity = 0.65f;
   bool shadows = true;
-  float shadowSoftness = 1.0f;   // blur width in shadow-map texels; 0 for hard edges
+  float shadowSoftness = 1.0f;   // edge blur, 0 (hard) to 1.5 (softest)
   float shadowStrength = 0.75f;  // 1 removes all key light in shadow
   // The region that casts and receives shadows; a radius of 0 fits it to the shadow casters.
   Vec3 shadowCenter{0.0f};
@@ -39,7 +39,8 @@ enum MaterialFlags : uint32_t {
   kMaterialUnlit = 1u << 0,           // base colour plus emission, no lighting
   kMaterialDoubleSided = 1u << 1,     // no back-face culling; glass draws its inside first
   kMaterialGlassHighlight = 1u << 2,  // fresnel edge and a bright streak, for glass
-  kMaterialNoShadowCast = 1u << 3,    // floors and walls that only receive
+  // Left out when fitting the shadow region: floors and walls, which only receive.
+  kMaterialNoShadowCast = 1u << 3,
   kMaterialNoShadowReceive = 1u << 4,
   kMaterialLiquid = 1u << 5,  // cut at Liquid::levelY, two-colour gradient and a foam band
 };

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstddef>
+#include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -19,11 +19,10 @@ static_assert(sizeof(Vertex) == 24, "mesh vertices are uploaded as six packed fl
 static_assert(sizeof(UiVertex) == 32, "UI vertices are uploaded as eight packed floats");
 
 constexpr int kParticleFloats = 9;  // position 3, uv 2, colour 4
+constexpr int kShadowsBit = 1, kShinyBit = 2, kGlassBit = 4, kLiquidBit = 8;
 
 // The lit shader works on squared sRGB values and takes the square root at the end.
 Vec3 ToLinear(const Color& c) { return Vec3(c) * Vec3(c); }
-
-constexpr int kShadowsBit = 1, kShinyBit = 2, kGlassBit = 4, kLiquidBit = 8;
 
 std::string LitDefines(int variant) {
   if (variant == 0) return "#define UNLIT\n";
@@ -41,7 +40,8 @@ int LitVariant(const Material& mat, bool shadows) {
   if (flags & kMaterialUnlit) return 0;
   const bool glass = (flags & kMaterialGlassHighlight) != 0;
   int bits = 0;
-  if (shadows && !(flags & kMaterialNoShadowReceive)) bits |= kShadowsBit;
+  // A liquid's shadow-map image is uncut, so its surface would shadow itself.
+  if (shadows && !(flags & (kMaterialNoShadowReceive | kMaterialLiquid))) bits |= kShadowsBit;
   if (glass || mat.specular > 0.0f) bits |= kShinyBit;
   if (glass) bits |= kGlassBit;
   if (flags & kMaterialLiquid) bits |= kLiquidBit;
@@ -55,15 +55,10 @@ void SetMat4(int location, const Mat4& m) {
 }
 
 float MaxScale(const Mat4& m) {
-  return std::max(glm::length(Vec3(m[0])), std::max(glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))));
+  return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
 
-// Rounds a shadow radius up to a coarse step, so the map's texel size holds steady while
-// objects move a little and the shadow edges do not crawl.
-float QuantizeRadius(float r) {
-  const float step = std::exp2(std::floor(std::log2(std::max(r, 1e-3f)))) / 8.0f;
-  return std::ceil(r / step) * step;
-}
+bool NameHas(const char* text, const char* word) { return text && std::strstr(text, word); }
 
 }  // namespace
 
@@ -82,6 +77,9 @@ bool GlRenderer::Init(std::string& error, const GlRendererOptions& options) {
             std::to_string(version / 10) + "." + std::to_string(version % 10);
     return false;
   }
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  driverName_ = name ? name : "";
+  software_ = NameHas(name, "llvmpipe") || NameHas(name, "softpipe") || NameHas(name, "swrast");
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glGetIntegerv(GL_SAMPLES, &samples_);
   if (!gles_ && samples_ > 1) glEnable(GL_MULTISAMPLE);
@@ -90,54 +88,15 @@ bool GlRenderer::Init(std::string& error, const GlRendererOptions& options) {
   for (int variant : {0, 1, 1 + kShinyBit, 1 + kShadowsBit, 1 + kShadowsBit + kShinyBit}) {
     if (!BuildLit(variant, error)) return false;
   }
-  shadowProgram_ = gl::BuildProgram(gl::ShaderKind::Shadow, gles_, "", error);
-  if (!shadowProgram_) return false;
-  shadowMvp_ = Uniform(shadowProgram_, "uLightMvp");
   particleProgram_ = gl::BuildProgram(gl::ShaderKind::Particle, gles_, "", error);
   if (particleProgram_) uiProgram_ = gl::BuildProgram(gl::ShaderKind::Ui, gles_, "", error);
   if (!uiProgram_) return false;
-
   particleViewProj_ = Uniform(particleProgram_, "uViewProj");
   particleTexture_ = Uniform(particleProgram_, "uTexture");
   particleRound_ = Uniform(particleProgram_, "uRound");
   uiViewport_ = Uniform(uiProgram_, "uViewport");
   uiTexture_ = Uniform(uiProgram_, "uTexture");
-
-  blurProgram_ = gl::BuildProgram(gl::ShaderKind::ShadowBlur, gles_, "", error);
-  if (!blurProgram_) return false;
-  blurSource_ = Uniform(blurProgram_, "uSource");
-  blurOffset_ = Uniform(blurProgram_, "uOffset");
-  glGenVertexArrays(1, &emptyVao_);
-
-  // The shadow maps: colour targets, the first with a depth buffer for drawing the casters.
-  shadowSize_ = std::clamp(options.shadowMapSize, 64, 4096);
-  glGenTextures(2, shadowMap_);
-  glGenFramebuffers(2, shadowFbo_);
-  glGenRenderbuffers(1, &shadowDepthBuffer_);
-  glBindRenderbuffer(GL_RENDERBUFFER, shadowDepthBuffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_);
-  for (int i = 0; i < 2; ++i) {
-    glBindTexture(GL_TEXTURE_2D, shadowMap_[i]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG16, shadowSize_, shadowSize_, 0, GL_RG,
-                 GL_UNSIGNED_SHORT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[i]);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, shadowMap_[i], 0);
-    if (i == 0) {
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                shadowDepthBuffer_);
-    }
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      error = "the shadow map framebuffer is incomplete (status " + std::to_string(status) + ")";
-      return false;
-    }
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!shadowMap_.Init(gles_, options.shadowMapSize, error)) return false;
 
   const uint8_t white[4] = {255, 255, 255, 255};
   whiteTexture_ = textures_.Get(CreateTexture(1, 1, white, false))->name;
@@ -148,9 +107,7 @@ bool GlRenderer::Init(std::string& error, const GlRendererOptions& options) {
     glGenBuffers(1, &b->vbo);
     glBindVertexArray(b->vao);
     glBindBuffer(GL_ARRAY_BUFFER, b->vbo);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
+    for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
   }
   glBindVertexArray(particleBuffer_.vao);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.vbo);
@@ -187,7 +144,7 @@ bool GlRenderer::BuildLit(int variant, std::string& error) {
   lp.viewProj = Uniform(p, "uViewProj");
   lp.model = Uniform(p, "uModel");
   lp.normalMat = Uniform(p, "uNormalMat");
-  lp.lightViewProj = Uniform(p, "uLightViewProj");
+  lp.worldToShadow = Uniform(p, "uWorldToShadow");
   lp.normalBias = Uniform(p, "uNormalBias");
   lp.cameraPos = Uniform(p, "uCameraPos");
   lp.view = Uniform(p, "uView");
@@ -217,11 +174,7 @@ GlRenderer::~GlRenderer() {
     if (b->vao) glDeleteVertexArrays(1, &b->vao);
     if (b->vbo) glDeleteBuffers(1, &b->vbo);
   }
-  glDeleteFramebuffers(2, shadowFbo_);
-  glDeleteTextures(2, shadowMap_);
-  if (shadowDepthBuffer_) glDeleteRenderbuffers(1, &shadowDepthBuffer_);
-  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
-  for (GLuint p : {shadowProgram_, blurProgram_, particleProgram_, uiProgram_}) {
+  for (GLuint p : {particleProgram_, uiProgram_}) {
     if (p) glDeleteProgram(p);
   }
   for (LitProgram& lp : lit_) {
@@ -250,8 +203,8 @@ MeshId GlRenderer::UploadMesh(const MeshData& data) {
   glBufferData(GL_ARRAY_BUFFER, data.vertices.size() * sizeof(Vertex), data.vertices.data(),
                GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(uint32_t),
-               data.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(uint32_t), data.indices.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         (void*)offsetof(Vertex, position));
@@ -323,12 +276,44 @@ void GlRenderer::Render(const DrawList& list) {
   const Mat4 proj = glm::perspective(glm::radians(cam.fovY), static_cast<float>(w) / h,
                                      cam.nearPlane, cam.farPlane);
   const Mat4 viewProj = proj * view;
-  const Vec3 forward = -Vec3(camWorld[2]);
+  Queue(list, viewProj, -Vec3(camWorld[2]));
 
+  casters_.clear();
+  if (list.light.shadows) {
+    for (const Queued& q : opaqueQueue_) {
+      const uint32_t flags = q.item->material.flags;
+      // Receivers must be in the map too: it says how far the light reaches at each texel.
+      // A floor or wall shadows nothing in front of it, so drawing it there is harmless.
+      if ((flags & kMaterialNoShadowCast) &&
+          (flags & (kMaterialNoShadowReceive | kMaterialUnlit))) {
+        continue;
+      }
+      casters_.push_back({q.mesh->vao, q.mesh->indexCount, &q.item->model, q.center, q.radius,
+                          !(flags & kMaterialNoShadowCast), (flags & kMaterialDoubleSided) != 0});
+    }
+  }
+  const bool shadowsOn = !casters_.empty() && shadowMap_.Render(list.light, casters_, stats_);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, w, h);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  const Color& c = list.clearColor;
+  glClearColor(c.r, c.g, c.b, c.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  MeshPass(list, view, viewProj, shadowsOn);
+  ParticlePass(list, viewProj);
+  UiPass(list);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::Queue(const DrawList& list, const Mat4& viewProj, const Vec3& forward) {
   // Frustum planes as (normal, offset), pointing inwards.
   Vec4 planes[6];
+  const Vec4 row3(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
   for (int i = 0; i < 3; ++i) {
-    const Vec4 row3(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
     const Vec4 row(viewProj[0][i], viewProj[1][i], viewProj[2][i], viewProj[3][i]);
     planes[2 * i] = row3 + row;
     planes[2 * i + 1] = row3 - row;
@@ -341,15 +326,16 @@ void GlRenderer::Render(const DrawList& list) {
     return true;
   };
 
+  const Vec3& eye = list.camera.position;
   opaqueQueue_.clear();
   transparentQueue_.clear();
   auto enqueue = [&](const MeshItem& item, bool transparent) {
     const Mesh* mesh = meshes_.Get(item.mesh);
     if (!mesh) return;
-    if (!transparent && item.material.opacity < 1.0f) transparent = true;
+    if (item.material.opacity < 1.0f) transparent = true;
     const Vec3 center = Vec3(item.model * Vec4(mesh->center, 1.0f));
     const float radius = mesh->radius * MaxScale(item.model);
-    const float depth = glm::dot(center - cam.position, forward);
+    const float depth = glm::dot(center - eye, forward);
     const bool visible = inView(center, radius);
     if (transparent) {
       if (visible) transparentQueue_.push_back({&item, mesh, center, radius, depth, true});
@@ -368,117 +354,15 @@ void GlRenderer::Render(const DrawList& list) {
   // Near things first, floors and walls last, so hidden pixels are never shaded.
   std::sort(opaqueQueue_.begin(), opaqueQueue_.end(),
             [](const Queued& a, const Queued& b) { return a.depth < b.depth; });
-
-  Mat4 lightViewProj(1.0f);
-  const bool shadowsOn = list.light.shadows && FitShadow(list, lightViewProj);
-  if (shadowsOn) ShadowPass(list, lightViewProj);
-
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, w, h);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
-  const Color& c = list.clearColor;
-  glClearColor(c.r, c.g, c.b, c.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  MeshPass(list, view, viewProj, lightViewProj, shadowsOn);
-  ParticlePass(list, viewProj);
-  UiPass(list);
-  glBindVertexArray(0);
-}
-
-bool GlRenderer::FitShadow(const DrawList& list, Mat4& lightViewProj) {
-  const KeyLight& light = list.light;
-  if (glm::length(light.direction) < 1e-6f) return false;
-  const Vec3 dir = glm::normalize(light.direction);
-  const Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  const Mat4 lightView = glm::lookAt(Vec3(0.0f), dir, up);
-  // The casters' extent seen from the light: x and y across, and depth along the light.
-  Vec3 lo(1e30f), hi(-1e30f);
-  auto include = [&](const Vec3& c, float r) {
-    const Vec3 lc = Vec3(lightView * Vec4(c, 1.0f));
-    lo = glm::min(lo, Vec3(lc.x, lc.y, -lc.z) - Vec3(r));
-    hi = glm::max(hi, Vec3(lc.x, lc.y, -lc.z) + Vec3(r));
-  };
-  if (light.shadowRadius > 0.0f) {
-    include(light.shadowCenter, light.shadowRadius);
-  } else {
-    for (const Queued& q : opaqueQueue_) {
-      if (!(q.item->material.flags & kMaterialNoShadowCast)) include(q.center, q.radius);
-    }
-  }
-  if (lo.x > hi.x) return false;
-  const float half = QuantizeRadius(0.5f * std::max(hi.x - lo.x, hi.y - lo.y));
-  // Whole texels only, so a moving region does not make shadow edges shimmer.
-  const float texel = 2.0f * half / static_cast<float>(shadowSize_);
-  const float cx = std::floor(0.5f * (lo.x + hi.x) / texel) * texel;
-  const float cy = std::floor(0.5f * (lo.y + hi.y) / texel) * texel;
-  const float nearD = lo.z - texel, farD = hi.z + texel;
-  lightViewProj = glm::ortho(cx - half, cx + half, cy - half, cy + half, nearD, farD) * lightView;
-  shadowTexelWorld_ = texel;
-  shadowDepthRange_ = farD - nearD;
-  return true;
-}
-
-void GlRenderer::ShadowPass(const DrawList& list, const Mat4& lightViewProj) {
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[0]);
-  glViewport(0, 0, shadowSize_, shadowSize_);
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_BLEND);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  // No caster: no coverage and no depth, so filtered taps weigh casters only.
-  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  // The map keeps the casters' far sides, so a face turned to the light never shadows itself.
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_FRONT);
-  glUseProgram(shadowProgram_);
-  for (const Queued& q : opaqueQueue_) {
-    const Material& mat = q.item->material;
-    if (mat.flags & kMaterialNoShadowCast) continue;
-    if (mat.flags & kMaterialDoubleSided) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-    }
-    SetMat4(shadowMvp_, lightViewProj * q.item->model);
-    glBindVertexArray(q.mesh->vao);
-    glDrawElements(GL_TRIANGLES, q.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    stats_.triangles += q.mesh->indexCount / 3;
-  }
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-
-  shadowRead_ = 0;
-  const float softness = list.light.shadowSoftness;
-  if (softness <= 0.0f) return;
-  glDisable(GL_DEPTH_TEST);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[1]);
-  glUseProgram(blurProgram_);
-  glUniform1i(blurSource_, 0);
-  glUniform1f(blurOffset_, softness / static_cast<float>(shadowSize_));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_[0]);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
-  glEnable(GL_DEPTH_TEST);
-  shadowRead_ = 1;
 }
 
 void GlRenderer::MeshPass(const DrawList& list, const Mat4& view, const Mat4& viewProj,
-                          const Mat4& lightViewProj, bool shadowsOn) {
+                          bool shadowsOn) {
   const KeyLight& light = list.light;
   FrameUniforms& f = frameU_;
   f.view = view;
   f.viewProj = viewProj;
-  // Maps light clip space to shadow-map texture space.
-  f.lightTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f)) *
-                   lightViewProj;
+  f.worldToShadow = shadowMap_.WorldToMap();
   f.cameraPos = list.camera.position;
   f.toLight =
       glm::length(light.direction) > 1e-6f ? -glm::normalize(light.direction) : Vec3(0, 1, 0);
@@ -486,20 +370,20 @@ void GlRenderer::MeshPass(const DrawList& list, const Mat4& view, const Mat4& vi
   f.ambient = ToLinear(list.ambient);
   f.rim = list.rimLight;
   f.shadows = shadowsOn;
-  // Far sides need next to no bias; a small fade hides the last bit of depth noise.
-  f.normalBias = 0.25f * shadowTexelWorld_;
-  f.depthBias = 0.25f * shadowTexelWorld_ / shadowDepthRange_;
-  f.depthFade = shadowTexelWorld_ / shadowDepthRange_;
+  f.normalBias = 0.5f * shadowMap_.TexelWorld();
+  f.depthBias = shadowMap_.DepthBias();
+  f.sharpness = shadowMap_.Sharpness();
   f.shadowStrength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
   currentLit_ = nullptr;
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_[shadowRead_]);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
   glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   for (const Queued& q : opaqueQueue_) {
     if (q.visible) DrawItem(q, false);
@@ -533,14 +417,14 @@ GlRenderer::LitProgram* GlRenderer::UseLit(const Material& mat) {
   const FrameUniforms& f = frameU_;
   SetMat4(lp.viewProj, f.viewProj);
   SetMat4(lp.view, f.view);
-  SetMat4(lp.lightViewProj, f.lightTexture);
+  SetMat4(lp.worldToShadow, f.worldToShadow);
   glUniform1f(lp.normalBias, f.normalBias);
   glUniform3fv(lp.cameraPos, 1, glm::value_ptr(f.cameraPos));
   glUniform3fv(lp.toLight, 1, glm::value_ptr(f.toLight));
   glUniform3fv(lp.lightColor, 1, glm::value_ptr(f.lightColor));
   glUniform3fv(lp.ambient, 1, glm::value_ptr(f.ambient));
   glUniform1f(lp.rim, f.rim);
-  glUniform3f(lp.shadow, f.depthBias, f.depthFade, f.shadowStrength);
+  glUniform3f(lp.shadow, f.sharpness, f.depthBias, f.shadowStrength);
   glUniform1i(lp.shadowMap, 1);
   return &lp;
 }
@@ -604,9 +488,9 @@ void GlRenderer::ParticlePass(const DrawList& list, const Mat4& viewProj) {
       const Vec3 u = (cs * up - sn * right) * (p.size * 0.5f);
       for (const auto& k : kCorners) {
         const Vec3 pos = p.position + r * (k[0] * 2.0f - 1.0f) + u * (k[1] * 2.0f - 1.0f);
-        particleVertices_.insert(particleVertices_.end(),
-                                 {pos.x, pos.y, pos.z, k[0], 1.0f - k[1], p.color.r, p.color.g,
-                                  p.color.b, p.color.a});
+        particleVertices_.insert(
+            particleVertices_.end(),
+            {pos.x, pos.y, pos.z, k[0], 1.0f - k[1], p.color.r, p.color.g, p.color.b, p.color.a});
       }
     }
   }
@@ -693,7 +577,6 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
   rgba.resize(row * h);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
-  if (getenv("DUMPSHADOW")) { w = h = shadowSize_; rgba.resize(w*h*4); glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo_[atoi(getenv("DUMPSHADOW"))]); glReadBuffer(GL_COLOR_ATTACHMENT0); glReadPixels(0,0,w,h,GL_RGBA,GL_UNSIGNED_BYTE,rgba.data()); return true; }
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   if (glGetError() != GL_NO_ERROR) return false;

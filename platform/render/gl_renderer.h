@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/gl_shadow_map.h"
 #include "platform/render/renderer.h"
 
 namespace plat {
@@ -12,8 +13,8 @@ struct GlRendererOptions {
   int shadowMapSize = 256;
 };
 
-// Forward renderer for OpenGL 3.3 core or OpenGL ES 3.0: a shadow map for the key light,
-// opaque items, transparent items back to front, billboards, then the UI.
+// Forward renderer for OpenGL 3.3 core or OpenGL ES 3.0: the key light's shadow map, opaque
+// items front to back, transparent items back to front, billboards, then the UI.
 class GlRenderer final : public Renderer {
  public:
   // Needs the window's context to be current; returns nullptr and the reason otherwise.
@@ -34,6 +35,9 @@ class GlRenderer final : public Renderer {
 
   bool IsGles() const { return gles_; }
   int Samples() const { return samples_; }
+  // llvmpipe and friends: every pixel costs CPU time, so multisampling is dear.
+  bool IsSoftware() const { return software_; }
+  const std::string& DriverName() const { return driverName_; }
 
  private:
   struct Mesh {
@@ -51,42 +55,37 @@ class GlRenderer final : public Renderer {
     unsigned int program = 0;
     bool failed = false;
     uint64_t frame = 0;  // the frame whose shared uniforms it holds
-    int viewProj, model, normalMat, lightViewProj, normalBias, cameraPos, view, toLight,
-        lightColor, ambient, rim, base, emission, spec, shadowMap, shadow, liquid, liquidTop,
-        foam;
+    int viewProj, model, normalMat, worldToShadow, normalBias, cameraPos, view, toLight, lightColor,
+        ambient, rim, base, emission, spec, shadowMap, shadow, liquid, liquidTop, foam;
   };
   // Shared by every item of a frame; set on each variant the first time it is used.
   struct FrameUniforms {
-    Mat4 view, viewProj, lightTexture;
-    Vec3 cameraPos, toLight, lightColor, ambient;
-    float rim = 0.0f, normalBias = 0.0f, depthBias = 0.0f, depthFade = 0.0f,
-          shadowStrength = 0.0f;
+    Mat4 view{1.0f}, viewProj{1.0f}, worldToShadow{1.0f};
+    Vec3 cameraPos{0.0f}, toLight{0.0f, 1.0f, 0.0f}, lightColor{1.0f}, ambient{0.5f};
+    float rim = 0.0f, normalBias = 0.0f, depthBias = 0.0f, sharpness = 0.0f, shadowStrength = 0.0f;
     bool shadows = false;
   };
   // Unlit, then every mix of shadows, shiny, glass and liquid; built when first needed.
   static constexpr int kLitVariants = 17;
-
   struct StreamBuffer {
     unsigned int vao = 0, vbo = 0;
     size_t capacity = 0;
   };
-  // One item of the opaque or transparent pass, with its sort depth.
+  // One item of the opaque or transparent pass.
   struct Queued {
     const MeshItem* item;
     const Mesh* mesh;
     Vec3 center;  // bounding sphere in the world
     float radius;
-    float depth;  // along the view, of the centre (transparent) or the far side (opaque)
+    float depth;   // along the view, of the centre (transparent) or the far side (opaque)
     bool visible;  // false for a caster just out of view, drawn into the shadow map only
   };
 
   GlRenderer() = default;
   bool Init(std::string& error, const GlRendererOptions& options);
   bool BuildLit(int variant, std::string& error);
-  void ShadowPass(const DrawList& list, const Mat4& lightViewProj);
-  bool FitShadow(const DrawList& list, Mat4& lightViewProj);
-  void MeshPass(const DrawList& list, const Mat4& view, const Mat4& viewProj,
-                const Mat4& lightViewProj, bool shadowsOn);
+  void Queue(const DrawList& list, const Mat4& viewProj, const Vec3& forward);
+  void MeshPass(const DrawList& list, const Mat4& view, const Mat4& viewProj, bool shadowsOn);
   // Null when the variant failed to build.
   LitProgram* UseLit(const Material& mat);
   void DrawItem(const Queued& q, bool transparent);
@@ -94,8 +93,9 @@ class GlRenderer final : public Renderer {
   void UiPass(const DrawList& list);
   void Upload(StreamBuffer& buffer, const void* data, size_t bytes);
 
-  bool gles_ = false;
+  bool gles_ = false, software_ = false;
   int samples_ = 0;
+  std::string driverName_;
   HandlePool<Mesh> meshes_;
   HandlePool<Texture> textures_;
   RenderStats stats_;
@@ -104,23 +104,16 @@ class GlRenderer final : public Renderer {
   LitProgram lit_[kLitVariants]{};
   FrameUniforms frameU_;
   LitProgram* currentLit_ = nullptr;
-  unsigned int shadowProgram_ = 0, particleProgram_ = 0, uiProgram_ = 0;
-  int shadowMvp_ = -1;
+  unsigned int particleProgram_ = 0, uiProgram_ = 0;
   int particleViewProj_ = -1, particleTexture_ = -1, particleRound_ = -1;
   int uiViewport_ = -1, uiTexture_ = -1;
-
-  // Casters are drawn into map 0 and blurred into map 1, which the lit shader reads.
-  unsigned int shadowFbo_[2] = {0, 0}, shadowMap_[2] = {0, 0}, shadowDepthBuffer_ = 0;
-  unsigned int blurProgram_ = 0, emptyVao_ = 0;
-  int blurSource_ = -1, blurOffset_ = -1;
-  int shadowSize_ = 0;
-  int shadowRead_ = 0;  // the map the lit shader reads this frame
-  float shadowTexelWorld_ = 0.0f, shadowDepthRange_ = 1.0f;
+  GlShadowMap shadowMap_;
   unsigned int whiteTexture_ = 0;
   StreamBuffer particleBuffer_, uiBuffer_;
 
   // Reused every frame so drawing allocates nothing once warmed up.
   std::vector<Queued> opaqueQueue_, transparentQueue_;
+  std::vector<ShadowCaster> casters_;
   std::vector<float> particleVertices_;
 };
 

@@ -33,7 +33,7 @@ out vec3 vAmbient;
 out float vDiffuse;
 #endif
 #ifdef SHADOWS
-uniform mat4 uLightViewProj;
+uniform mat4 uWorldToShadow;
 uniform float uNormalBias;
 out vec3 vShadowPos;
 #endif
@@ -48,7 +48,7 @@ void main() {
 #endif
 #ifdef SHADOWS
   // Pushing the lookup along the normal keeps lit faces free of shadow acne.
-  vShadowPos = (uLightViewProj * vec4(world.xyz + n * uNormalBias, 1.0)).xyz;
+  vShadowPos = (uWorldToShadow * vec4(world.xyz + n * uNormalBias, 1.0)).xyz;
 #endif
   gl_Position = uViewProj * world;
 }
@@ -74,14 +74,13 @@ in float vDiffuse;
 #ifdef SHADOWS
 in vec3 vShadowPos;
 uniform sampler2D uShadowMap;
-uniform vec3 uShadow;  // depth bias, depth fade, strength
+uniform vec3 uShadow;  // sharpness / ln 2, depth bias, strength
 
-// The map holds coverage and coverage-weighted depth, both blurred: their ratio is the
-// casters' depth even on the soft fringe.
+// Exponential shadow map: the map holds blurred exp(k (d - 1)) of the nearest caster depth d,
+// so multiplying by exp(-k (z - 1)) gives a soft visibility that filters like the test itself.
 float ShadowAt(vec3 p) {
-  vec4 t = texture(uShadowMap, p.xy);
-  float caster = t.g / max(t.r, 1.0 / 255.0);
-  return 1.0 - t.r * clamp((p.z - caster - uShadow.x) / uShadow.y, 0.0, 1.0);
+  float m = texture(uShadowMap, p.xy).r;
+  return clamp(m * exp2(uShadow.x * (1.0 + uShadow.y - min(p.z, 1.0))), 0.0, 1.0);
 }
 #endif
 #ifdef GLASS
@@ -159,13 +158,13 @@ void main() {
 }
 )";
 
-// The shadow map is colour, not depth: a software rasteriser filters colour far faster than
-// it compares depth. Red is coverage, green is coverage times depth; both stay meaningful
-// when filtered and blurred, and their ratio is the casters' depth.
+// A float colour map rather than a depth texture: a software rasteriser filters colour far
+// faster than it compares depth, and the exponential form can be blurred.
 constexpr const char* kShadowFragment = R"(
 layout(location = 0) out vec4 fragColor;
+uniform float uSharpness;  // per unit of map depth, over ln 2
 void main() {
-  fragColor = vec4(1.0, gl_FragCoord.z, 0.0, 1.0);
+  fragColor = vec4(exp2(uSharpness * (gl_FragCoord.z - 1.0)), 0.0, 0.0, 1.0);
 }
 )";
 
@@ -177,18 +176,17 @@ void main() {
 }
 )";
 
-// Four filtered taps around each texel soften the map's edges in a single pass.
+// One direction of a separable blur: four filtered taps, each averaging two texels, give
+// weights 1 2 2 2 1 over five texels (spread wider for softer shadows).
 constexpr const char* kBlurFragment = R"(
 layout(location = 0) out vec4 fragColor;
 uniform sampler2D uSource;
-uniform float uOffset;  // in map units
+uniform vec2 uStep;  // one texel along the blur, in map units, times the softness
 void main() {
   vec2 uv = gl_FragCoord.xy / vec2(textureSize(uSource, 0));
-  vec4 t = texture(uSource, uv + vec2(-uOffset, -uOffset)) +
-           texture(uSource, uv + vec2(uOffset, -uOffset)) +
-           texture(uSource, uv + vec2(-uOffset, uOffset)) +
-           texture(uSource, uv + vec2(uOffset, uOffset));
-  fragColor = vec4(t.r * 0.25, t.g * 0.25, 0.0, 1.0);
+  float m = texture(uSource, uv - 1.5 * uStep).r + texture(uSource, uv - 0.5 * uStep).r +
+            texture(uSource, uv + 0.5 * uStep).r + texture(uSource, uv + 1.5 * uStep).r;
+  fragColor = vec4(m * 0.25, 0.0, 0.0, 1.0);
 }
 )";
 
@@ -251,22 +249,32 @@ void main() {
 
 const char* Body(ShaderKind kind, bool vertex) {
   switch (kind) {
-    case ShaderKind::Lit: return vertex ? kLitVertex : kLitFragment;
-    case ShaderKind::Shadow: return vertex ? kShadowVertex : kShadowFragment;
-    case ShaderKind::ShadowBlur: return vertex ? kBlurVertex : kBlurFragment;
-    case ShaderKind::Particle: return vertex ? kParticleVertex : kParticleFragment;
-    case ShaderKind::Ui: return vertex ? kUiVertex : kUiFragment;
+    case ShaderKind::Lit:
+      return vertex ? kLitVertex : kLitFragment;
+    case ShaderKind::Shadow:
+      return vertex ? kShadowVertex : kShadowFragment;
+    case ShaderKind::ShadowBlur:
+      return vertex ? kBlurVertex : kBlurFragment;
+    case ShaderKind::Particle:
+      return vertex ? kParticleVertex : kParticleFragment;
+    case ShaderKind::Ui:
+      return vertex ? kUiVertex : kUiFragment;
   }
   return "";
 }
 
 const char* KindName(ShaderKind kind) {
   switch (kind) {
-    case ShaderKind::Lit: return "lit";
-    case ShaderKind::Shadow: return "shadow";
-    case ShaderKind::ShadowBlur: return "shadow blur";
-    case ShaderKind::Particle: return "particle";
-    case ShaderKind::Ui: return "ui";
+    case ShaderKind::Lit:
+      return "lit";
+    case ShaderKind::Shadow:
+      return "shadow";
+    case ShaderKind::ShadowBlur:
+      return "shadow blur";
+    case ShaderKind::Particle:
+      return "particle";
+    case ShaderKind::Ui:
+      return "ui";
   }
   return "?";
 }

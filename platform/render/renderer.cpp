@@ -1,7 +1,10 @@
 #include "platform/render/renderer.h"
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#pragma GCC diagnostic pop
 
 #include <string>
 
@@ -23,8 +26,7 @@ TextureId NullRenderer::CreateTexture(int w, int h, const uint8_t* rgba, bool li
 
 bool NullRenderer::UpdateTexture(TextureId id, int x, int y, int w, int h, const uint8_t* rgba) {
   const TextureSize* size = textures_.Get(id);
-  return size && rgba && x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= size->w &&
-         y + h <= size->h;
+  return size && rgba && x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= size->w && y + h <= size->h;
 }
 
 void NullRenderer::FreeTexture(TextureId id) { textures_.Remove(id); }

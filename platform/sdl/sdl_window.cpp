@@ -143,17 +143,34 @@ bool SdlWindow::PollEvents(WindowEvents& events) {
   const glm::ivec2 ws = WindowSize();
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: events.quit = true; break;
-      case SDL_APP_WILLENTERBACKGROUND: events.minimized = true; break;
-      case SDL_APP_DIDENTERFOREGROUND: events.restored = true; break;
+      case SDL_QUIT:
+        events.quit = true;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        events.minimized = true;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        events.restored = true;
+        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED: events.resized = true; break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: events.focusGained = true; break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: events.focusLost = true; break;
-          case SDL_WINDOWEVENT_MINIMIZED: events.minimized = true; break;
-          case SDL_WINDOWEVENT_RESTORED: events.restored = true; break;
-          default: break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            events.resized = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            events.focusGained = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            events.focusLost = true;
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            events.minimized = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+            events.restored = true;
+            break;
+          default:
+            break;
         }
         break;
       case SDL_KEYDOWN:
@@ -165,9 +182,9 @@ bool SdlWindow::PollEvents(WindowEvents& events) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        events.pointer.push_back(
-            {e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Press : PointerEvent::Type::Release,
-             Vec2(e.button.x, e.button.y), false, 0});
+        events.pointer.push_back({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Press
+                                                                : PointerEvent::Type::Release,
+                                  Vec2(e.button.x, e.button.y), false, 0});
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -181,12 +198,12 @@ bool SdlWindow::PollEvents(WindowEvents& events) {
                                         : e.type == SDL_FINGERUP ? PointerEvent::Type::Release
                                                                  : PointerEvent::Type::Move;
         // Finger positions come normalised to the window.
-        events.pointer.push_back(
-            {type, Vec2(e.tfinger.x * ws.x, e.tfinger.y * ws.y), true,
-             static_cast<int64_t>(e.tfinger.fingerId)});
+        events.pointer.push_back({type, Vec2(e.tfinger.x * ws.x, e.tfinger.y * ws.y), true,
+                                  static_cast<int64_t>(e.tfinger.fingerId)});
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   FillSizes(events);

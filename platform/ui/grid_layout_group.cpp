@@ -45,7 +45,8 @@ void GridLayoutGroup::CellCounts(int n, int& columns, int& rows) {
   const UiRect& r = rectTransform()->rect();
   const LayoutPadding& p = padding();
   auto fit = [](float room, float cell, float gap) {
-    return cell + gap <= 0 ? 1 : std::max(1, static_cast<int>((room + gap + 0.001f) / (cell + gap)));
+    return cell + gap <= 0 ? 1
+                           : std::max(1, static_cast<int>((room + gap + 0.001f) / (cell + gap)));
   };
   if (constraint_ == Constraint::FixedColumnCount) {
     columns = constraintCount_;

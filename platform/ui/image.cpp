@@ -124,7 +124,7 @@ void Image::Deserialize(FieldReader& f) {
   Graphic::Deserialize(f);
   f.Get("sprite", sprite_);
   std::string s;
-  if (f.Get("type", s)) {
+  if (f.Get("imageType", s)) {
     if (s == "Simple") {
       type_ = ImageType::Simple;
     } else if (s == "Sliced") {
@@ -132,7 +132,7 @@ void Image::Deserialize(FieldReader& f) {
     } else if (s == "Filled") {
       type_ = ImageType::Filled;
     } else {
-      f.Fail("type must be Simple, Sliced or Filled, not \"" + s + "\"");
+      f.Fail("imageType must be Simple, Sliced or Filled, not \"" + s + "\"");
     }
   }
   if (f.Get("fillMethod", s)) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Template fields, besides Graphic's: "sprite" (resource path such as "Sprites/Perfume/Rose";
-// empty draws plain colour), "type" ("Simple" (default), "Sliced", "Filled"),
+// empty draws plain colour), "imageType" ("Simple" (default), "Sliced", "Filled"; not "type",
+// which names the component),
 // "preserveAspect" (bool), "fillCenter" (bool, default true; Sliced),
 // "fillMethod" ("Horizontal" (default), "Vertical", "Radial360"),
 // "fillOrigin" (int, default 0; see FillMethod), "fillAmount" (0..1, default 1),

@@ -41,16 +41,14 @@ void AppendSliced(UiMesh& mesh, const UiRect& r, const SpriteUv& uv, Vec2 sprite
     for (int i = 0; i < 3; ++i) {
       if (i == 1 && j == 1 && !fillCenter) continue;
       if (xs[i + 1] - xs[i] <= 0.0f || ys[j + 1] - ys[j] <= 0.0f) continue;
-      auto v = [&](int a, int b) -> UiMeshVertex {
-        return {{xs[a], ys[b]}, uv.At(us[a], vs[b])};
-      };
+      auto v = [&](int a, int b) -> UiMeshVertex { return {{xs[a], ys[b]}, uv.At(us[a], vs[b])}; };
       mesh.AddQuad(v(i, j), v(i, j + 1), v(i + 1, j + 1), v(i + 1, j));
     }
   }
 }
 
-void AppendFilled(UiMesh& mesh, const UiRect& r, const SpriteUv& uv, FillMethod method,
-                  int origin, float amount, bool clockwise) {
+void AppendFilled(UiMesh& mesh, const UiRect& r, const SpriteUv& uv, FillMethod method, int origin,
+                  float amount, bool clockwise) {
   amount = std::clamp(amount, 0.0f, 1.0f);
   if (amount <= 0.0f) return;
   if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {

@@ -27,8 +27,8 @@ void AppendSimpleQuad(UiMesh& mesh, const UiRect& r, const SpriteUv& uv);
 // corners keep their size and shrink evenly only when the rect is smaller than two borders.
 void AppendSliced(UiMesh& mesh, const UiRect& r, const SpriteUv& uv, Vec2 spriteSize, Vec4 border,
                   bool fillCenter);
-void AppendFilled(UiMesh& mesh, const UiRect& r, const SpriteUv& uv, FillMethod method,
-                  int origin, float amount, bool clockwise);
+void AppendFilled(UiMesh& mesh, const UiRect& r, const SpriteUv& uv, FillMethod method, int origin,
+                  float amount, bool clockwise);
 // The largest rect of the sprite's aspect inside r, placed by the pivot as a UI editor does.
 UiRect PreserveAspect(const UiRect& r, Vec2 spriteSize, Vec2 pivot);
 

@@ -41,8 +41,8 @@ const std::vector<RectTransform*>& LayoutGroup::ActiveChildren() {
     if (!child->activeSelf() || child->destroyPending()) continue;
     auto* rt = dynamic_cast<RectTransform*>(child->transform());
     if (!rt) continue;
-    if (auto* e = child->GetComponent<LayoutElement>(); e && e->isActiveAndEnabled() &&
-                                                        e->ignoreLayout()) {
+    if (auto* e = child->GetComponent<LayoutElement>();
+        e && e->isActiveAndEnabled() && e->ignoreLayout()) {
       continue;
     }
     children_.push_back(rt);

@@ -9,9 +9,7 @@
 
 namespace plat {
 
-RectTransform* RectTransform::parentRect() const {
-  return dynamic_cast<RectTransform*>(parent());
-}
+RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
 
 Vec2 RectTransform::anchoredPosition() const {
   if (positionFromLocal_) const_cast<RectTransform*>(this)->EnsureRect(false);
@@ -144,6 +142,7 @@ void RectTransform::SetCanvasSize(bool driven, Vec2 size) {
   canvasDriven_ = driven;
   canvasSize_ = size;
   Invalidate(kRectDirty);
+  EnsureRect(false);
 }
 
 void RectTransform::GetLocalCorners(Vec3 out[4]) const {
@@ -194,8 +193,15 @@ void RectTransform::MarkChildrenDirty(bool inPass) {
       any = true;
     }
   }
-  // Inside a pass the children are visited next anyway.
-  if (any && !inPass) Invalidate(kSubtreeDirty);
+  // Inside a pass the children are visited next anyway; outside one they follow at once, so
+  // world positions read right after a change are current (layout groups still wait for the
+  // pass).
+  if (!any || inPass) return;
+  Invalidate(kSubtreeDirty);
+  for (GameObject* child : gameObject()->children()) {
+    if (!child->activeSelf()) continue;
+    if (auto* c = dynamic_cast<RectTransform*>(child->transform())) c->EnsureRect(false);
+  }
 }
 
 void RectTransform::EnsureRect(bool inPass) {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/core/math.h"
-#include "platform/scene/transform.h"
 #include "platform/scene/ref.h"
+#include "platform/scene/transform.h"
 
 namespace plat {
 
@@ -29,7 +29,9 @@ struct UiRect {
   Vec2 max() const { return {x + width, y + height}; }
   Vec2 size() const { return {width, height}; }
   Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-  bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+  bool Contains(Vec2 p) const {
+    return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+  }
   bool operator==(const UiRect&) const = default;
 };
 
@@ -129,7 +131,7 @@ class RectTransform : public Transform {
   Vec2 sizeDelta_{100.0f};
 
   UiRect rect_;
-  Vec2 lastApplied_{0.0f};      // the local position this rect last wrote
+  Vec2 lastApplied_{0.0f};          // the local position this rect last wrote
   bool positionFromLocal_ = false;  // localPosition was set directly; anchoredPosition follows
   bool applying_ = false;
   bool canvasDriven_ = false;

@@ -2,9 +2,9 @@
 
 namespace plat {
 namespace {
-constexpr std::string_view kNames[] = {"UpperLeft",   "UpperCenter",  "UpperRight",
-                                       "MiddleLeft",  "MiddleCenter", "MiddleRight",
-                                       "LowerLeft",   "LowerCenter",  "LowerRight"};
+constexpr std::string_view kNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                       "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                       "LowerLeft",  "LowerCenter",  "LowerRight"};
 }
 
 bool ParseAlignment(std::string_view name, TextAlign& out) {

@@ -56,7 +56,8 @@ void InstallUi(Engine& engine) {
   if (!rs || installed.done) return;
   installed.done = true;
   auto drawer = std::make_shared<UiRenderer>(engine);
-  rs->AddContributor([drawer](DrawList& list, Renderer& renderer) { drawer->Append(list, renderer); });
+  rs->AddContributor(
+      [drawer](DrawList& list, Renderer& renderer) { drawer->Append(list, renderer); });
 }
 
 }  // namespace plat

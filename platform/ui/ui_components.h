@@ -8,7 +8,8 @@ class Engine;
 // Registers every UI type under its class name for templates: "RectTransform" (as a
 // transform), "Canvas", "Image", "Text", "Button", "Toggle", "ToggleGroup", "ScrollRect",
 // "HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup", "CanvasGroup",
-// "ContentSizeFitter", "LayoutElement", "RectMask2D". The canvas scaler's settings are fields of "Canvas".
+// "ContentSizeFitter", "LayoutElement", "RectMask2D". The canvas scaler's settings are fields of
+// "Canvas".
 void RegisterUiComponents(ComponentRegistry& registry);
 
 // Gives the engine its UI: the input system, and the drawing when the engine has a

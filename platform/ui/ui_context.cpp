@@ -40,12 +40,13 @@ void UiContext::RemoveCanvas(Canvas* canvas) {
 
 const std::vector<Canvas*>& UiContext::canvases() {
   if (orderDirty_) {
-    std::stable_sort(entries_.begin(), entries_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
-      if (a.canvas->sortOrder() != b.canvas->sortOrder()) {
-        return a.canvas->sortOrder() < b.canvas->sortOrder();
-      }
-      return a.seq < b.seq;
-    });
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const CanvasEntry& a, const CanvasEntry& b) {
+                       if (a.canvas->sortOrder() != b.canvas->sortOrder()) {
+                         return a.canvas->sortOrder() < b.canvas->sortOrder();
+                       }
+                       return a.seq < b.seq;
+                     });
     sorted_.clear();
     for (const auto& e : entries_) sorted_.push_back(e.canvas);
     orderDirty_ = false;

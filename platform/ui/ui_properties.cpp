@@ -8,7 +8,7 @@
 namespace plat {
 namespace {
 
-bool GetVec2(RectTransform& rt, std::string_view name, Vec2& out) {
+bool GetVec2(const RectTransform& rt, std::string_view name, Vec2& out) {
   if (name == "anchoredPosition") {
     out = rt.anchoredPosition();
   } else if (name == "sizeDelta") {
@@ -48,19 +48,30 @@ bool SplitComponent(std::string_view property, std::string_view& base, int& inde
   if (dot == std::string_view::npos || dot + 2 != property.size()) return false;
   base = property.substr(0, dot);
   switch (property[dot + 1]) {
-    case 'x': case 'r': index = 0; return true;
-    case 'y': case 'g': index = 1; return true;
-    case 'b': index = 2; return true;
-    case 'a': index = 3; return true;
-    default: return false;
+    case 'x':
+    case 'r':
+      index = 0;
+      return true;
+    case 'y':
+    case 'g':
+      index = 1;
+      return true;
+    case 'b':
+      index = 2;
+      return true;
+    case 'a':
+      index = 3;
+      return true;
+    default:
+      return false;
   }
 }
 
 }  // namespace
 
-bool GetUiProperty(Component& c, std::string_view property, Vec4& out) {
+bool GetUiProperty(const Component& c, std::string_view property, Vec4& out) {
   if (property != "color") return false;
-  auto* g = dynamic_cast<Graphic*>(&c);
+  auto* g = dynamic_cast<const Graphic*>(&c);
   if (!g) return false;
   out = g->color();
   return true;
@@ -74,8 +85,8 @@ bool SetUiProperty(Component& c, std::string_view property, Vec4 value) {
   return true;
 }
 
-bool GetUiProperty(Component& c, std::string_view property, Vec2& out) {
-  auto* rt = dynamic_cast<RectTransform*>(&c);
+bool GetUiProperty(const Component& c, std::string_view property, Vec2& out) {
+  auto* rt = dynamic_cast<const RectTransform*>(&c);
   return rt && GetVec2(*rt, property, out);
 }
 
@@ -84,12 +95,12 @@ bool SetUiProperty(Component& c, std::string_view property, Vec2 value) {
   return rt && SetVec2(*rt, property, value);
 }
 
-bool GetUiProperty(Component& c, std::string_view property, float& out) {
-  if (auto* img = dynamic_cast<Image*>(&c); img && property == "fillAmount") {
+bool GetUiProperty(const Component& c, std::string_view property, float& out) {
+  if (auto* img = dynamic_cast<const Image*>(&c); img && property == "fillAmount") {
     out = img->fillAmount();
     return true;
   }
-  if (auto* group = dynamic_cast<CanvasGroup*>(&c); group && property == "alpha") {
+  if (auto* group = dynamic_cast<const CanvasGroup*>(&c); group && property == "alpha") {
     out = group->alpha;
     return true;
   }

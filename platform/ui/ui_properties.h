@@ -18,8 +18,8 @@ class Component;
 bool SetUiProperty(Component& component, std::string_view property, float value);
 bool SetUiProperty(Component& component, std::string_view property, Vec2 value);
 bool SetUiProperty(Component& component, std::string_view property, Vec4 value);
-bool GetUiProperty(Component& component, std::string_view property, float& out);
-bool GetUiProperty(Component& component, std::string_view property, Vec2& out);
-bool GetUiProperty(Component& component, std::string_view property, Vec4& out);
+bool GetUiProperty(const Component& component, std::string_view property, float& out);
+bool GetUiProperty(const Component& component, std::string_view property, Vec2& out);
+bool GetUiProperty(const Component& component, std::string_view property, Vec4& out);
 
 }  // namespace plat

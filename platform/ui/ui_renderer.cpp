@@ -132,9 +132,9 @@ void UiRenderer::StartBatch(TextureId texture, const Clip& clip) {
     const UiBatch& last = out_->batches.back();
     const bool sameClip =
         last.clip == clip.on &&
-        (!clip.on || (last.scissor.x == scissor.x && last.scissor.y == scissor.y &&
-                      last.scissor.width == scissor.width &&
-                      last.scissor.height == scissor.height));
+        (!clip.on ||
+         (last.scissor.x == scissor.x && last.scissor.y == scissor.y &&
+          last.scissor.width == scissor.width && last.scissor.height == scissor.height));
     if (last.texture == texture && sameClip && last.firstVertex + last.vertexCount == n) return;
   }
   out_->batches.push_back({texture, n, 0, clip.on, scissor});

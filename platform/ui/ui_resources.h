@@ -18,8 +18,8 @@ class UiResources {
   // Null for an unknown path.
   virtual const Sprite* FindSprite(std::string_view path) = 0;
   virtual TextureId SpriteTexture(Renderer& renderer, int page) = 0;
-  virtual void LayoutText(std::string_view utf8, const TextStyle& style, Vec2 box,
-                          float pixelScale, TextLayoutResult& out) = 0;
+  virtual void LayoutText(std::string_view utf8, const TextStyle& style, Vec2 box, float pixelScale,
+                          TextLayoutResult& out) = 0;
   // The unwrapped size of the text, for layouts that fit their content.
   virtual Vec2 MeasureText(std::string_view utf8, const TextStyle& style) = 0;
   // Called each frame after layouts, since glyph pages grow.

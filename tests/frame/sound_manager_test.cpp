@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/templates.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -20,9 +22,8 @@ using plat::AudioSource;
 // A clip that only has a length: the silent backend never asks for its samples.
 std::unique_ptr<AudioClip> Silent(const std::string& name, double seconds) {
   const size_t frames = static_cast<size_t>(seconds * AudioClip::kSampleRate);
-  return std::make_unique<AudioClip>(name, frames, [frames] {
-    return std::vector<int16_t>(frames * AudioClip::kChannels);
-  });
+  return std::make_unique<AudioClip>(
+      name, frames, [frames] { return std::vector<int16_t>(frames * AudioClip::kChannels); });
 }
 
 // A manager on its own object with `sources` idle audio sources, over the silent backend,
@@ -354,6 +355,37 @@ TEST_F(SoundManagerTest, DestroyingTheManagerEndsItsPlaysWithoutCallbacks) {
   Seconds(1.0);
   EXPECT_FALSE(called);
   EXPECT_EQ(audio->VoiceCount(), 0);
+}
+
+TEST(SoundManagerTemplateTest, ReadsItsCatalogueByClipNameAndRefusesUnknownOnes) {
+  plat::Log::SetOutputEnabled(false);
+  testsupport::TempDir dir;
+  plat::EngineOptions o;
+  o.assetsDir = dir.path();
+  plat::Engine engine(o);
+  plat::RegisterAudioComponents(engine.components());
+  engine.components().Register<SoundManager>("SoundManager");
+  auto write = [&](const std::string& clips) {
+    std::filesystem::create_directories(dir.path() / "prefabs");
+    std::ofstream(dir.path() / "prefabs" / "Sound.json")
+        << R"({"name": "Sound", "components": [{"type": "AudioSource"}, {"type": "AudioSource"},
+              {"type": "SoundManager", "audioClips": [)"
+        << clips << "]}]}";
+  };
+  write(R"("Pour", "Grind")");
+  plat::GameObject* obj = engine.resources().Instantiate("Prefabs/Sound", nullptr);
+  auto* m = obj->GetComponent<SoundManager>();
+  ASSERT_EQ(m->audioClips.size(), 2u);
+  EXPECT_EQ(m->audioClips[0]->Name(), "Pour");
+  EXPECT_EQ(m->GetSoundName("Select_Click"), nullptr) << "a clip outside the catalogue was found";
+  EXPECT_EQ(m->asList.size(), 2u);
+  EXPECT_EQ(SoundManager::instance(), m);
+
+  plat::Engine other(o);
+  plat::RegisterAudioComponents(other.components());
+  other.components().Register<SoundManager>("SoundManager");
+  write(R"("Pour", "No such sound")");
+  EXPECT_THROW(other.resources().Instantiate("Prefabs/Sound", nullptr), plat::AssetError);
 }
 
 }  // namespace

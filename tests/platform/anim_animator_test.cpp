@@ -216,9 +216,9 @@ TEST_F(AnimatorTest, ControllersAuthoredInTemplatesOrSharedByName) {
   const Broken broken[] = {
       {R"([{"type": "Animator", "controller": "Nowhere"}])", "Nowhere.json"},
       {R"([{"type": "Animator", "controller": {"states": [{"name": "A", "clip": {"curves": [
-          {"property": "alpha", "keys": [[0, 1]], "ease": "Wobbly"}]}}]}}])", "Wobbly"},
-      {R"([{"type": "Animator", "controller": {"states": [{"name": "A", "lop": true}]}}])",
-       "lop"},
+          {"property": "alpha", "keys": [[0, 1]], "ease": "Wobbly"}]}}]}}])",
+       "Wobbly"},
+      {R"([{"type": "Animator", "controller": {"states": [{"name": "A", "lop": true}]}}])", "lop"},
       {R"([{"type": "Animator", "updateMode": "Sometimes"}])", "updateMode"},
   };
   for (size_t i = 0; i < std::size(broken); ++i) {
@@ -230,8 +230,7 @@ TEST_F(AnimatorTest, ControllersAuthoredInTemplatesOrSharedByName) {
       ADD_FAILURE() << "template " << i << " was accepted";
     } catch (const AssetError& e) {
       EXPECT_NE(std::string(e.what()).find(broken[i].mentions), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("Bad" + std::to_string(i) + ".json"),
-                std::string::npos)
+      EXPECT_NE(std::string(e.what()).find("Bad" + std::to_string(i) + ".json"), std::string::npos)
           << e.what();
     }
   }

@@ -11,11 +11,11 @@ using namespace plat;
 namespace {
 
 constexpr Ease kAll[] = {
-    Ease::Linear,    Ease::InSine,    Ease::OutSine,    Ease::InOutSine,  Ease::InQuad,
-    Ease::OutQuad,   Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,   Ease::InOutCubic,
-    Ease::InQuart,   Ease::OutQuart,  Ease::InOutQuart, Ease::InExpo,     Ease::OutExpo,
-    Ease::InOutExpo, Ease::InBack,    Ease::OutBack,    Ease::InOutBack,  Ease::InElastic,
-    Ease::OutElastic, Ease::InBounce, Ease::OutBounce,  Ease::InOutBounce,
+    Ease::Linear,     Ease::InSine,    Ease::OutSine,    Ease::InOutSine,   Ease::InQuad,
+    Ease::OutQuad,    Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,    Ease::InOutCubic,
+    Ease::InQuart,    Ease::OutQuart,  Ease::InOutQuart, Ease::InExpo,      Ease::OutExpo,
+    Ease::InOutExpo,  Ease::InBack,    Ease::OutBack,    Ease::InOutBack,   Ease::InElastic,
+    Ease::OutElastic, Ease::InBounce,  Ease::OutBounce,  Ease::InOutBounce,
 };
 
 TEST(EaseTest, EveryEaseStartsAtZeroEndsAtOneExactlyAndRoundTripsItsName) {
@@ -86,8 +86,8 @@ TEST(AnimationCurveTest, HermiteSegmentsWithAuthoredAndAutomaticTangents) {
   // Two keys without tangents make a straight line; given tangents shape the segment.
   const auto plain = AnimationCurve::FromJson(nlohmann::json::parse("[[0, 0], [1, 1]]"));
   EXPECT_FLOAT_EQ(plain.Evaluate(0.3f), 0.3f);
-  const auto flat = AnimationCurve::FromJson(
-      nlohmann::json::parse(R"({"keys": [[0, 0, 0, 0], [1, 1, 0, 0]]})"));
+  const auto flat =
+      AnimationCurve::FromJson(nlohmann::json::parse(R"({"keys": [[0, 0, 0, 0], [1, 1, 0, 0]]})"));
   EXPECT_FLOAT_EQ(flat.Evaluate(0.25f), 0.15625f);
   // A middle key without tangents gets the slope through its neighbours.
   const auto three = AnimationCurve::FromJson(nlohmann::json::parse("[[0, 0], [1, 1], [2, 2]]"));

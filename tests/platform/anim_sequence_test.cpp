@@ -24,17 +24,18 @@ class SequenceTest : public testsupport::EngineTest {
 
 TEST_F(SequenceTest, PlaysItsItemsInOrderWithIntervalsBetween) {
   // A coin flight: out to a burst point, a pause, then on to the counter.
-  plat::Sequence seq = Tweens::Sequence()
-                           .Append(Tweens::Move(t, Vec3(0, 2, 0), 0.5f)
-                                       .SetEase(Ease::Linear)
-                                       .OnComplete([&] { events.push_back("burst"); }))
-                           .AppendInterval(0.25f)
-                           .AppendCallback([&] { events.push_back("pause over"); })
-                           .Append(Tweens::Move(t, Vec3(4, 2, 0), 0.5f)
-                                       .SetEase(Ease::Linear)
-                                       .OnStart([&] { events.push_back("flight"); })
-                                       .OnComplete([&] { events.push_back("arrive"); }))
-                           .OnComplete([&] { events.push_back("done"); });
+  plat::Sequence seq =
+      Tweens::Sequence()
+          .Append(Tweens::Move(t, Vec3(0, 2, 0), 0.5f).SetEase(Ease::Linear).OnComplete([&] {
+            events.push_back("burst");
+          }))
+          .AppendInterval(0.25f)
+          .AppendCallback([&] { events.push_back("pause over"); })
+          .Append(Tweens::Move(t, Vec3(4, 2, 0), 0.5f)
+                      .SetEase(Ease::Linear)
+                      .OnStart([&] { events.push_back("flight"); })
+                      .OnComplete([&] { events.push_back("arrive"); }))
+          .OnComplete([&] { events.push_back("done"); });
   EXPECT_FLOAT_EQ(seq.Duration(), 1.25f);
   Frames(15);
   EXPECT_NEAR(t->position().y, 1.0f, 1e-3f);
@@ -50,8 +51,7 @@ TEST_F(SequenceTest, PlaysItsItemsInOrderWithIntervalsBetween) {
   EXPECT_EQ(t->position().y, 2.0f);
   Frames(16);
   EXPECT_EQ(t->position(), Vec3(4, 2, 0));
-  EXPECT_EQ(events,
-            (std::vector<std::string>{"burst", "pause over", "flight", "arrive", "done"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"burst", "pause over", "flight", "arrive", "done"}));
   EXPECT_FALSE(seq.IsActive());
   EXPECT_EQ(TweenManager::Of(engine()).ActiveCount(), 0);
 }

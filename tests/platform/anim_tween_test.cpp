@@ -2,6 +2,9 @@
 
 #include "platform/anim/tweens.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "tests/support/test_support.h"
 
 using namespace plat;
@@ -58,7 +61,9 @@ TEST_F(TweenTest, DefaultEaseIsOutQuadAndCustomEasesApply) {
   Tweens::LocalMove(t, Vec3(4, 0, 0), 1.0f);
   GameObject* other = engine().scene().CreateObject("Other");
   // The toast's fade: nothing for the first two thirds, then linear, ending at 2/3.
-  auto hold = [](float time, float d) { return time < d / 1.5f ? 0.0f : (time - d / 1.5f) / (d * 0.5f); };
+  auto hold = [](float time, float d) {
+    return time < d / 1.5f ? 0.0f : (time - d / 1.5f) / (d * 0.5f);
+  };
   float alpha = 1.0f;
   Tweens::FromTo<float>([&](const float& v) { alpha = v; }, 1.0f, 0.0f, 1.5f).SetEase(hold);
   Tweens::Scale(other->transform(), 3.0f, 1.0f).SetEase(AnimationCurve::EaseInOut(0, 0, 1, 1));
@@ -72,10 +77,9 @@ TEST_F(TweenTest, DefaultEaseIsOutQuadAndCustomEasesApply) {
 
 TEST_F(TweenTest, DelayWaitsAndTakesTheStartValueWhenItStarts) {
   int starts = 0;
-  Tweens::LocalMove(t, Vec3(0, 10, 0), 0.5f)
-      .SetDelay(0.5f)
-      .SetEase(Ease::Linear)
-      .OnStart([&] { ++starts; });
+  Tweens::LocalMove(t, Vec3(0, 10, 0), 0.5f).SetDelay(0.5f).SetEase(Ease::Linear).OnStart([&] {
+    ++starts;
+  });
   t->SetLocalPosition(Vec3(0, 2, 0));
   Frames(29);
   EXPECT_EQ(starts, 0);
@@ -102,7 +106,7 @@ TEST_F(TweenTest, LoopsRestartOrYoyo) {
   Frames(36);  // 0.6 s: second pass of each
   EXPECT_NEAR(restart, 0.2f, 1e-3f);
   EXPECT_NEAR(yoyo, 0.8f, 1e-3f);
-  Frames(24);  // 1.0 s
+  Frames(24);             // 1.0 s
   EXPECT_EQ(yoyo, 0.0f);  // a yoyo pair ends where it began
   EXPECT_EQ(yoyoDone, 1);
   EXPECT_EQ(restartDone, 0);
@@ -112,7 +116,8 @@ TEST_F(TweenTest, LoopsRestartOrYoyo) {
 
   // Endless loops never complete, until killed.
   int kills = 0;
-  TweenHandle endless = Tweens::Value(0, 1, 0.1f, [](float) {}).SetLoops(-1).OnKill([&] { ++kills; });
+  TweenHandle endless =
+      Tweens::Value(0, 1, 0.1f, [](float) {}).SetLoops(-1).OnKill([&] { ++kills; });
   Frames(120);
   EXPECT_TRUE(endless.IsPlaying());
   endless.Kill();
@@ -153,7 +158,8 @@ TEST_F(TweenTest, DestroyedTargetEndsTheTweenQuietly) {
   int calls = 0;
   auto* gauge = object->AddComponent<TestGauge>();
   TweenHandle move = Tweens::Move(t, Vec3(1, 1, 1), 1).OnUpdate([&] { ++calls; });
-  TweenHandle value = Tweens::Value(0, 1, 1, [gauge](float v) { gauge->fill = v; }).SetTarget(gauge);
+  TweenHandle value =
+      Tweens::Value(0, 1, 1, [gauge](float v) { gauge->fill = v; }).SetTarget(gauge);
   move.OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
   value.OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
   Frames(5);
@@ -237,6 +243,21 @@ TEST_F(TweenTest, PropertyTweensGoThroughTheRegistry) {
   EXPECT_FALSE(Tweens::Move(nullptr, Vec3(1), 1).IsActive());
 }
 
+TEST_F(TweenTest, UiValuesAreReachedThroughTheToolkitsProperties) {
+  GameObject* panel = engine().scene().CreateObject("Panel");
+  auto* rect = panel->ReplaceTransform<RectTransform>();
+  auto* group = panel->AddComponent<CanvasGroup>();
+  auto* image = panel->AddComponent<Image>();
+  image->SetFillAmount(0.0f);
+  Tweens::Fade(group, 0.0f, 0.5f);
+  Tweens::Fill(image, 0.75f, 0.5f);
+  Tweens::Property(rect, "anchoredPosition", Vec2(100, -40), 0.5f);
+  Frames(30);
+  EXPECT_EQ(group->alpha, 0.0f);
+  EXPECT_EQ(image->fillAmount(), 0.75f);
+  EXPECT_EQ(rect->anchoredPosition(), Vec2(100, -40));
+}
+
 TEST_F(TweenTest, PathPassesThroughItsPointsAndCanLookAlongIt) {
   Tweens::Path(t, {Vec3(2, 0, 0), Vec3(2, 0, -2)}, 1, PathOptions{.lookAhead = 0.05f})
       .SetEase(Ease::Linear);
@@ -253,8 +274,12 @@ TEST_F(TweenTest, PathPassesThroughItsPointsAndCanLookAlongIt) {
 TEST_F(TweenTest, IntegerTweensRoundAndDelayedCallsFireOnce) {
   std::vector<int> seen;
   int counter = 0;
-  Tweens::To<int>([&] { return counter; }, [&](const int& v) { counter = v; seen.push_back(v); }, 10,
-                  1.0f)
+  Tweens::To<int>([&] { return counter; },
+                  [&](const int& v) {
+                    counter = v;
+                    seen.push_back(v);
+                  },
+                  10, 1.0f)
       .SetEase(Ease::Linear);
   int calls = 0;
   Tweens::DelayedCall(0.25f, [&] { ++calls; });

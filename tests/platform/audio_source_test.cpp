@@ -20,9 +20,8 @@ using plat::AudioSource;
 // A clip that only has a length: the silent backend never asks for its samples.
 std::unique_ptr<AudioClip> Silent(const std::string& name, double seconds) {
   const size_t frames = static_cast<size_t>(seconds * AudioClip::kSampleRate);
-  return std::make_unique<AudioClip>(name, frames, [frames] {
-    return std::vector<int16_t>(frames * AudioClip::kChannels);
-  });
+  return std::make_unique<AudioClip>(
+      name, frames, [frames] { return std::vector<int16_t>(frames * AudioClip::kChannels); });
 }
 
 class AudioSourceTest : public testsupport::EngineTest {

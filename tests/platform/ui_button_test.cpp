@@ -134,8 +134,10 @@ TEST_F(ButtonTest, ToggleFlipsAndATabGroupKeepsOneOn) {
   EXPECT_EQ(mark->gameObject()->GetComponent<Image>()->crossFadeAlpha(), 0.0f);
 
   std::vector<std::string> changes;
-  plate->onValueChanged.AddListener([&](bool on) { changes.push_back(on ? "plate on" : "plate off"); });
-  hammer->onValueChanged.AddListener([&](bool on) { changes.push_back(on ? "hammer on" : "hammer off"); });
+  plate->onValueChanged.AddListener(
+      [&](bool on) { changes.push_back(on ? "plate on" : "plate off"); });
+  hammer->onValueChanged.AddListener(
+      [&](bool on) { changes.push_back(on ? "hammer on" : "hammer off"); });
   Tap({540, 1500});
   EXPECT_TRUE(hammer->isOn());
   EXPECT_FALSE(plate->isOn());

@@ -104,7 +104,7 @@ TEST(ImageMeshTest, RadialFillSweepsFromItsOrigin) {
 
 TEST(ImageMeshTest, NineSliceKeepsCornersAndShrinksThemOnlyWhenTooSmall) {
   const SpriteUv uv{{0.5f, 0.0f}, {1.0f, 0.5f}};  // the sprite is the top-right page quarter
-  const Vec4 border(20, 10, 30, 40);               // left, bottom, right, top
+  const Vec4 border(20, 10, 30, 40);              // left, bottom, right, top
   UiMesh m;
   AppendSliced(m, {0, 0, 300, 200}, uv, {100, 100}, border, true);
   ASSERT_EQ(m.vertices.size(), 9u * 6u);

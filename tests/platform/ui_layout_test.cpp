@@ -95,7 +95,8 @@ TEST_F(LayoutTest, VerticalGroupControlsAndExpandsChildSizes) {
   Frames(1);
   // 960 tall inside, 20 of spacing: each row gets 100 + (960 - 320) / 3.
   const float h = 100 + 640.0f / 3.0f;
-  for (int i = 0; i < 3; ++i) ExpectRect(FromTopLeft(*rows[i]), 10, 20 + i * (h + 10), 380, h, "row");
+  for (int i = 0; i < 3; ++i)
+    ExpectRect(FromTopLeft(*rows[i]), 10, 20 + i * (h + 10), 380, h, "row");
 
   // A hidden row leaves the line, the rest share its room.
   rows[1]->gameObject()->SetActive(false);

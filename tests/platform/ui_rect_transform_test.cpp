@@ -48,8 +48,8 @@ TEST(CanvasScaleTest, FollowsTheScreenByMatchMode) {
     float scale;
   } cases[] = {
       {{540, 960}, ScreenMatchMode::Expand, 0.5f, 0.5f},
-      {{540, 1170}, ScreenMatchMode::Expand, 0.5f, 0.5f},   // tall phone: keeps 1080 wide
-      {{720, 960}, ScreenMatchMode::Expand, 0.5f, 0.5f},    // wide window: keeps 1920 tall
+      {{540, 1170}, ScreenMatchMode::Expand, 0.5f, 0.5f},  // tall phone: keeps 1080 wide
+      {{720, 960}, ScreenMatchMode::Expand, 0.5f, 0.5f},   // wide window: keeps 1920 tall
       {{720, 960}, ScreenMatchMode::Shrink, 0.5f, 2.0f / 3.0f},
       {{1080, 1920}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1.0f},
       {{540, 1920}, ScreenMatchMode::MatchWidthOrHeight, 0.0f, 0.5f},
@@ -66,7 +66,8 @@ TEST_F(RectTransformTest, AnchorsAndPivotPlaceChildrenAtTwoScreenSizes) {
   // A top-right badge inset by the safe margin, a stretched panel and a centred button.
   RectTransform* badge = Add("Badge", root, {1, 1}, {1, 1}, {1, 1}, {-48, -48}, {200, 100});
   RectTransform* panel = Add("Panel", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-96, -96});
-  RectTransform* button = Add("Start", panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 150}, {520, 150});
+  RectTransform* button =
+      Add("Start", panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 150}, {520, 150});
   Frames(1);
   ExpectRect(WorldRect(*badge), 1080 - 48 - 200, 1920 - 48 - 100, 200, 100);
   ExpectRect(panel->rect(), -492, -912, 984, 1824);
@@ -130,8 +131,8 @@ TEST_F(RectTransformTest, SettingThePositionDirectlyMovesTheAnchoredPosition) {
 }
 
 TEST_F(RectTransformTest, ChildrenFollowAParentResizedLater) {
-  RectTransform* panel = Add("Panel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                             {400, 400});
+  RectTransform* panel =
+      Add("Panel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
   RectTransform* fill = Add("Fill", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
   Frames(1);
   ExpectRect(WorldRect(*fill), 540 - 190, 960 - 190, 380, 380);

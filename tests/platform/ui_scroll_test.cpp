@@ -67,7 +67,7 @@ TEST_F(ScrollTest, TheStripFollowsTheDragOnceItPassesTheThreshold) {
     Frames(1);
   }
   EXPECT_TRUE(scroll->dragging());
-  // The drag starts where it crossed the threshold, 100 units in, and follows from there.
+  // The strip follows the pointer from where it was when it passed the threshold.
   EXPECT_NEAR(x(), -300, 1e-3f);
 }
 

@@ -166,7 +166,7 @@ def lavender(s):
     c = "#9D7FD8"
     out = []
     for x, a in ((96, -14), (128, 0), (160, 14)):
-        buds = [path("M0 0 L0 84", "none", **stroke_kw("#5FA36E", 7))]
+        buds = [path("M0 0 L0 72", "none", **stroke_kw("#5FA36E", 7))]
         for k in range(7):
             y = -k * 18
             for side in (-1, 1):
@@ -174,7 +174,7 @@ def lavender(s):
                                     **sk(c, 4)))
         buds.append(ellipse(0, -128, 9, 12, lighten(c, 0.2), **sk(c, 4)))
         out.append(group(buds, transform="translate(%d 150) rotate(%d)" % (x, a)))
-    return [group(out, transform="translate(0 -8)")]
+    return [group(out, transform="translate(0 8)")]
 
 
 def vanilla(s):

@@ -45,7 +45,7 @@ def star_full():
     s.add(path(rounded_polygon(pts, 8), s.linear([(0, "#FFE27A"), (1, GOLD)]),
                **stroke_kw(GOLD_RIM, 6)))
     s.add(path(rounded_polygon(star_points(64, 68, 36, 17), 5), "#FFE9A0", opacity=0.6))
-    s.add(path("M40 50 Q46 40 56 38", "none", **stroke_kw(WHITE, 6), opacity=0.8))
+    s.add(ellipse(52, 52, 9, 5, WHITE, opacity=0.75, transform="rotate(-35 52 52)"))
     return s
 
 

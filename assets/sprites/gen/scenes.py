@@ -86,7 +86,7 @@ def step_icon(fn):
     s.add(circle(56, 60, 52, "#E6CDBE"))
     s.add(circle(56, 56, 52, CREAM))
     s.add(circle(56, 56, 49, "none", **stroke_kw(WHITE, 3)))
-    s.add(group(fn(), transform="translate(16 16) scale(0.8)"))
+    s.add(group(fn(), transform="translate(11 11) scale(0.9)"))
     return s
 
 

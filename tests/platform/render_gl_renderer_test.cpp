@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/gl_renderer.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace plat {
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+constexpr int kWidth = 120, kHeight = 200;
+const Color kClear{0.965f, 0.890f, 0.847f, 1.0f};
+const Rgb kClearRgb{246, 227, 216};
+
+// One offscreen window and renderer for the whole suite; every test skips without them.
+class GlRendererTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (const char* old = std::getenv("SDL_VIDEODRIVER")) oldDriver_ = old;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    std::string error;
+    window_ = SdlWindow::Create(options, error).release();
+    if (!window_) {
+      skipReason_ = "no OpenGL context: " + error;
+      return;
+    }
+    renderer_ = GlRenderer::Create(error).release();
+    if (!renderer_) rendererError_ = error;
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;
+    delete window_;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (oldDriver_.empty()) {
+      unsetenv("SDL_VIDEODRIVER");
+    } else {
+      setenv("SDL_VIDEODRIVER", oldDriver_.c_str(), 1);
+    }
+  }
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << skipReason_;
+    ASSERT_NE(renderer_, nullptr) << "a context exists but the renderer failed: " << rendererError_;
+    cube_ = renderer_->UploadMesh(mesh_gen::Box({1, 1, 1}));
+    list_.Clear();
+    list_.clearColor = kClear;
+    list_.camera.position = {0, 0, 3};
+    list_.camera.fovY = 40;
+    list_.camera.viewportWidth = kWidth;
+    list_.camera.viewportHeight = kHeight;
+  }
+  void TearDown() override {
+    if (renderer_) renderer_->FreeMesh(cube_);
+  }
+
+  void Draw() {
+    renderer_->Render(list_);
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer_->ReadPixels(pixels_, w, h));
+    ASSERT_EQ(w, kWidth);
+    ASSERT_EQ(h, kHeight);
+  }
+  Rgb At(int x, int y) const {
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * kWidth + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  static void ExpectNear(const Rgb& got, const Rgb& want, int tolerance, const char* what) {
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(got[k], want[k], tolerance)
+          << what << ": got " << got[0] << "," << got[1] << "," << got[2];
+    }
+  }
+  void AddUiQuad(float x, float y, float w, float h, const Color& c, TextureId texture = 0,
+                 bool clip = false, PixelRect scissor = {}) {
+    const auto first = static_cast<uint32_t>(list_.ui.vertices.size());
+    const UiVertex a{{x, y}, {0, 0}, c}, b{{x + w, y}, {1, 0}, c};
+    const UiVertex d{{x + w, y + h}, {1, 1}, c}, e{{x, y + h}, {0, 1}, c};
+    list_.ui.vertices.insert(list_.ui.vertices.end(), {a, b, d, a, d, e});
+    list_.ui.batches.push_back({texture, first, 6, clip, scissor});
+  }
+  static int Sum(const Rgb& c) { return c[0] + c[1] + c[2]; }
+
+  static SdlWindow* window_;
+  static GlRenderer* renderer_;
+  static std::string skipReason_, rendererError_, oldDriver_;
+  DrawList list_;
+  MeshId cube_ = 0;
+  std::vector<uint8_t> pixels_;
+};
+
+SdlWindow* GlRendererTest::window_ = nullptr;
+GlRenderer* GlRendererTest::renderer_ = nullptr;
+std::string GlRendererTest::skipReason_;
+std::string GlRendererTest::rendererError_;
+std::string GlRendererTest::oldDriver_;
+
+TEST_F(GlRendererTest, LitBoxUiQuadAndClearColourLandWhereDrawn) {
+  Material rose;
+  ASSERT_TRUE(ParseHexColor("#E86A92", rose.baseColor));
+  list_.opaque.push_back({cube_, glm::rotate(Mat4(1.0f), 0.4f, Vec3(0, 1, 0)), rose});
+  AddUiQuad(8, 8, 30, 20, Color(0.498f, 0.820f, 0.725f, 1.0f));  // mint
+  Draw();
+
+  const Rgb centre = At(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre[0], 150) << "the lit box is missing from the centre";
+  EXPECT_GT(centre[0], centre[1] + 60);
+  EXPECT_GT(centre[0], centre[2]);
+  ExpectNear(At(20, 15), {127, 209, 185}, 1, "UI quad");
+  ExpectNear(At(kWidth - 2, kHeight - 2), kClearRgb, 1, "corner");
+  ExpectNear(At(kWidth - 2, 1), kClearRgb, 1, "top right corner");
+}
+
+TEST_F(GlRendererTest, UnlitColourComesOutExactly) {
+  Material m;
+  m.baseColor = {0.2f, 0.6f, 0.4f, 1.0f};
+  m.flags = kMaterialUnlit;
+  list_.opaque.push_back({cube_, Mat4(1.0f), m});
+  Draw();
+  ExpectNear(At(kWidth / 2, kHeight / 2), {51, 153, 102}, 1, "unlit centre");
+}
+
+TEST_F(GlRendererTest, UiTexturesAreTopRowFirstAndScissorClips) {
+  // Red, green on the top row; blue, white below.
+  std::vector<uint8_t> texels = {255, 0, 0,   255, 0,   255, 0,   255,
+                                 0,   0, 255, 255, 255, 255, 255, 255};
+  const TextureId tex = renderer_->CreateTexture(2, 2, texels.data(), false);
+  ASSERT_NE(tex, 0u);
+  AddUiQuad(0, 0, 40, 40, Color(1.0f), tex);
+  AddUiQuad(0, 0, kWidth, kHeight, Color(1.0f, 1.0f, 0.0f, 1.0f), 0, true, {60, 100, 20, 20});
+  Draw();
+  ExpectNear(At(5, 5), {255, 0, 0}, 1, "top left texel");
+  ExpectNear(At(35, 5), {0, 255, 0}, 1, "top right texel");
+  ExpectNear(At(5, 35), {0, 0, 255}, 1, "bottom left texel");
+  ExpectNear(At(70, 110), {255, 255, 0}, 1, "inside the scissor");
+  ExpectNear(At(70, 95), kClearRgb, 1, "above the scissor");
+  ExpectNear(At(85, 110), kClearRgb, 1, "right of the scissor");
+
+  const uint8_t black[4] = {0, 0, 0, 255};
+  ASSERT_TRUE(renderer_->UpdateTexture(tex, 0, 0, 1, 1, black));
+  EXPECT_FALSE(renderer_->UpdateTexture(tex, 1, 1, 2, 1, black));
+  Draw();
+  ExpectNear(At(5, 5), {0, 0, 0}, 1, "updated texel");
+  ExpectNear(At(35, 5), {0, 255, 0}, 1, "untouched texel");
+  renderer_->FreeTexture(tex);
+}
+
+TEST_F(GlRendererTest, KeyLightCastsAShadowBesideTheBox) {
+  Material floor;
+  floor.baseColor = Color(0.9f, 0.9f, 0.9f, 1.0f);
+  floor.specular = 0.0f;
+  floor.flags = kMaterialNoShadowCast;
+  list_.opaque.push_back(
+      {cube_,
+       glm::translate(Mat4(1.0f), Vec3(0, -1.0f, 0)) * glm::scale(Mat4(1.0f), Vec3(8, 0.1f, 8)),
+       floor});
+  Material grey;
+  list_.opaque.push_back(
+      {cube_,
+       glm::translate(Mat4(1.0f), Vec3(-0.4f, -0.2f, 0)) * glm::scale(Mat4(1.0f), Vec3(0.4f)),
+       grey});
+  // Light from the upper left, so the shadow falls on the floor to the right of the box.
+  list_.light.direction = {1.0f, -1.0f, 0.0f};
+  list_.light.shadowStrength = 1.0f;
+  list_.camera.position = {0, 1.5f, 3};
+  list_.camera.rotation = glm::angleAxis(glm::radians(-30.0f), Vec3(1, 0, 0));
+
+  list_.light.shadows = false;
+  Draw();
+  const std::vector<uint8_t> lit = pixels_;
+  list_.light.shadows = true;
+  Draw();
+
+  // A shadow darkens a clear patch of the floor, and nothing gets brighter.
+  int darkest = 0, brighter = 0;
+  for (size_t i = 0; i < lit.size(); i += 4) {
+    const int change =
+        (lit[i] + lit[i + 1] + lit[i + 2]) - (pixels_[i] + pixels_[i + 1] + pixels_[i + 2]);
+    darkest = std::max(darkest, change);
+    if (change < -3) ++brighter;
+  }
+  EXPECT_GT(darkest, 60) << "no shadow on the floor";
+  EXPECT_EQ(brighter, 0);
+  // The corner far from the box keeps its light.
+  const size_t corner = (static_cast<size_t>(kHeight - 3) * kWidth + 2) * 4;
+  EXPECT_NEAR(lit[corner] + lit[corner + 1] + lit[corner + 2],
+              pixels_[corner] + pixels_[corner + 1] + pixels_[corner + 2], 3);
+}
+
+TEST_F(GlRendererTest, TransparentItemsBlendBackToFrontWhateverTheOrder) {
+  Material nearRed, farBlue;
+  nearRed.baseColor = {1, 0, 0, 1};
+  farBlue.baseColor = {0, 0, 1, 1};
+  for (Material* m : {&nearRed, &farBlue}) {
+    m->flags = kMaterialUnlit;
+    m->opacity = 0.5f;
+  }
+  const MeshItem nearItem{cube_, glm::translate(Mat4(1.0f), Vec3(0, 0, 1)), nearRed};
+  const MeshItem farItem{cube_, glm::translate(Mat4(1.0f), Vec3(0, 0, -1)), farBlue};
+  list_.transparent = {nearItem, farItem};
+  Draw();
+  const Rgb first = At(kWidth / 2, kHeight / 2);
+  list_.transparent = {farItem, nearItem};
+  Draw();
+  const Rgb second = At(kWidth / 2, kHeight / 2);
+  ExpectNear(second, first, 1, "submission order");
+  EXPECT_GT(first[0], first[2] + 40) << "the near red layer should lie on top";
+}
+
+TEST_F(GlRendererTest, FreedOrUnknownMeshesDrawNothing) {
+  const MeshId gone = renderer_->UploadMesh(mesh_gen::Box({1, 1, 1}));
+  renderer_->FreeMesh(gone);
+  Material m;
+  m.flags = kMaterialUnlit;
+  m.baseColor = {0, 0, 0, 1};
+  list_.opaque.push_back({gone, Mat4(1.0f), m});
+  list_.opaque.push_back({0, Mat4(1.0f), m});
+  Draw();
+  ExpectNear(At(kWidth / 2, kHeight / 2), kClearRgb, 1, "centre");
+  EXPECT_EQ(renderer_->Stats().drawCalls, 0);
+}
+
+TEST_F(GlRendererTest, ParticlesAreRoundDotsFacingTheCamera) {
+  ParticleBatch batch;
+  Particle p;
+  p.size = 1.0f;
+  p.color = {1, 1, 1, 1};
+  batch.particles.push_back(p);
+  list_.particles.push_back(batch);
+  // The camera looks at the dot from the side; it still faces the camera.
+  list_.camera.position = {3, 0, 0};
+  list_.camera.rotation = glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0));
+  Draw();
+  const Rgb centre = At(kWidth / 2, kHeight / 2);
+  EXPECT_GT(Sum(centre), Sum(kClearRgb) + 20) << "no dot at the centre";
+  // The quad's corner lies outside the round dot.
+  const int quadHalf =
+      static_cast<int>(0.5f / (3.0f * std::tan(glm::radians(20.0f))) * kHeight / 2);
+  ExpectNear(At(kWidth / 2 + quadHalf - 2, kHeight / 2 - quadHalf + 2), kClearRgb, 2, "corner");
+}
+
+}  // namespace
+}  // namespace plat

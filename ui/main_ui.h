@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/ref.h"
+#include "ui/ui_base.h"
+
+struct Level;
+namespace plat {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace plat
+
+// The screen between levels: the day, the coins, a marker for each customer of the day, the
+// current customer's wish, and the ways to the level, the store, the skins and the settings.
+// Template fields: those of UIBase; "setBtn", "startBtn", "shopBtn", "perfumeBtn", "dayText",
+// "coinText", "talk", "talkImg", "talkText", "specialPanel" (paths); "served", "serving",
+// "waiting" (sprite paths); "clients" (a list of paths of marker images).
+class MainUI : public UIBase {
+ public:
+  OLF_COMPONENT(MainUI)
+
+  plat::Ref<plat::Button> setBtn;
+  plat::Ref<plat::Button> startBtn;
+  plat::Ref<plat::Button> shopBtn;
+  plat::Ref<plat::Button> perfumeBtn;
+  std::string served;
+  std::string serving;
+  std::string waiting;
+  plat::Ref<plat::Text> dayText;
+  std::vector<plat::Ref<plat::Image>> clients;
+  plat::Ref<plat::GameObject> talk;
+  plat::Ref<plat::Image> talkImg;
+  plat::Ref<plat::Text> talkText;
+  plat::Ref<plat::GameObject> specialPanel;
+  // The coin amount until the scene's own coin counter takes over.
+  plat::Ref<plat::Text> coinText;
+  int day = 1;
+  int lv = 1;
+  const Level* level = nullptr;
+
+  void Refresh();
+  void CalClient();
+  void ClickStart();
+  void ClickShop();
+  void ClickSkin();
+  void ClickSet();
+
+  void Deserialize(plat::FieldReader& fields) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  void AddListeners() override;
+  void RemoveListeners() override;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/game_object.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/templates.h"
+
+// Reads a template field that lists objects by path, such as "clients": ["Top/C0", "Top/C1"],
+// into handles to their component T; resolved once the whole tree exists. False when absent.
+template <class T>
+bool ReadRefList(plat::FieldReader& fields, const char* key, std::vector<plat::Ref<T>>& out) {
+  const nlohmann::json* list = fields.Raw(key);
+  if (!list) return false;
+  if (!list->is_array()) fields.Fail(std::string("field \"") + key + "\": expected a list of paths");
+  std::vector<std::string> paths;
+  for (const auto& item : *list) {
+    if (!item.is_string()) fields.Fail(std::string("field \"") + key + "\": expected path texts");
+    paths.push_back(item.get<std::string>());
+  }
+  plat::TemplateContext* ctx = &fields.context();
+  const std::string where = ctx->source().file.string() + ", field \"" + key + "\"";
+  ctx->Defer([ctx, paths, where, &out]() {
+    out.clear();
+    for (const std::string& path : paths) {
+      plat::GameObject* target = ctx->ResolvePath(path);
+      T* c = target ? target->GetComponent<T>() : nullptr;
+      if (!c) throw plat::AssetError(where + ": no such component at \"" + path + "\"");
+      out.emplace_back(c);
+    }
+  });
+  return true;
+}

@@ -1,0 +1,72 @@
+#include "ui/set_ui.h"
+
+#include "core/constant.h"
+#include "data/game_data.h"
+#include "frame/sound_manager.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/templates.h"
+#include "platform/ui/button.h"
+#include "ui/ui_manager.h"
+
+void SetUI::Deserialize(plat::FieldReader& fields) {
+  UIBase::Deserialize(fields);
+  fields.GetRef("closeBtn", closeBtn);
+  fields.GetRef("sound", sound);
+  fields.GetRef("shake", shake);
+}
+
+void SetUI::Start() { RegisterButtons(); }
+
+void SetUI::OnEnable() { RefreshInfo(); }
+
+void SetUI::RegisterButtons() {
+  if (plat::Button* b = closeBtn.Get()) b->onClick.AddListener([this] { ClickClose(); });
+  if (plat::Button* b = shake.Get()) b->onClick.AddListener([this] { ClickShake(); });
+  if (plat::Button* b = sound.Get()) b->onClick.AddListener([this] { ClickSound(); });
+}
+
+void SetUI::Show(plat::Button* button, bool on) {
+  if (!button) return;
+  plat::Transform* t = button->transform();
+  if (t->childCount() > 0) t->GetChild(0)->gameObject()->SetActive(on);
+  if (t->childCount() > 1) t->GetChild(1)->gameObject()->SetActive(!on);
+}
+
+bool SetUI::Flip(plat::Button* button) {
+  if (!button || button->transform()->childCount() == 0) return false;
+  plat::Transform* t = button->transform();
+  const bool on = !t->GetChild(0)->gameObject()->activeSelf();
+  Show(button, on);
+  return on;
+}
+
+void SetUI::RefreshInfo() {
+  const Player& p = GameData::Instance().jsonData.PlayerData;
+  Show(sound.Get(), p.sound);
+  Show(shake.Get(), p.shake);
+}
+
+void SetUI::ClickSound() {
+  Player& p = GameData::Instance().jsonData.PlayerData;
+  p.sound = Flip(sound.Get());
+  if (Frame::SoundManager* manager = Frame::SoundManager::instance()) {
+    if (p.sound) {
+      manager->PlayOnce(Constant::sound.Main01Music, 1.0f, false);
+    } else {
+      manager->StopSound(Constant::sound.Main01Music, false);
+    }
+  }
+  GameData::Instance().SaveJson();
+}
+
+void SetUI::ClickShake() {
+  Player& p = GameData::Instance().jsonData.PlayerData;
+  p.shake = Flip(shake.Get());
+  // HAPTICS: no haptics library yet; its global switch is to follow p.shake here.
+  GameData::Instance().SaveJson();
+}
+
+void SetUI::ClickClose() {
+  UIManager::Instance()->CloseUI();
+  PlayClick();
+}

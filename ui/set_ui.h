@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/scene/ref.h"
+#include "ui/ui_base.h"
+
+namespace plat {
+class Button;
+}
+
+// The settings screen over the main screen: the sound and vibration switches, saved at once.
+// Each switch shows its "on" picture as child 0 and its "off" picture as child 1.
+// Template fields: those of UIBase, and "closeBtn", "sound", "shake" (paths).
+class SetUI : public UIBase {
+ public:
+  OLF_COMPONENT(SetUI)
+
+  plat::Ref<plat::Button> closeBtn;
+  plat::Ref<plat::Button> sound;
+  plat::Ref<plat::Button> shake;
+
+  void RegisterButtons();
+  void RefreshInfo();
+  void ClickSound();
+  void ClickShake();
+  void ClickClose();
+
+  void Deserialize(plat::FieldReader& fields) override;
+  void OnEnable() override;
+  void Start() override;
+
+ private:
+  // Flips the switch's two pictures; true when it now shows "on".
+  static bool Flip(plat::Button* button);
+  static void Show(plat::Button* button, bool on);
+};
