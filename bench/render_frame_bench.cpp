@@ -55,9 +55,12 @@ void BuildShop(Renderer& r, DrawList& list, int w, int h) {
   using namespace mesh_gen;
   list.Clear();
   list.clearColor = Hex("#F6E3D8");
-  list.camera.position = {0.0f, 1.75f, 2.3f};
-  list.camera.rotation = glm::angleAxis(glm::radians(-17.0f), Vec3(1, 0, 0));
+  list.camera.position = {0.0f, 1.9f, 2.1f};
+  list.camera.rotation = glm::angleAxis(glm::radians(-24.0f), Vec3(1, 0, 0));
   list.camera.fovY = 40.0f;
+  // The counter top is what this view frames; shadows there get every texel.
+  list.light.shadowCenter = {0.0f, 1.2f, 0.0f};
+  list.light.shadowRadius = 0.8f;
   list.camera.viewportWidth = w;
   list.camera.viewportHeight = h;
 
@@ -67,8 +70,13 @@ void BuildShop(Renderer& r, DrawList& list, int w, int h) {
   list.opaque.push_back({r.UploadMesh(Box({8, 6, 0.2f})), At({0, 3, -2.2f}), wall});
 
   const MeshId shelf = r.UploadMesh(RoundedBox({2.4f, 0.06f, 0.3f}, 0.02f, 1));
-  const MeshId small = r.UploadMesh(Lathe({{0, 0}, {0.07f, 0}, {0.08f, 0.02f}, {0.08f, 0.16f},
-                                           {0.04f, 0.21f}, {0.03f, 0.25f}, {0, 0.25f}},
+  const MeshId small = r.UploadMesh(Lathe({{0, 0},
+                                           {0.07f, 0},
+                                           {0.08f, 0.02f},
+                                           {0.08f, 0.16f},
+                                           {0.04f, 0.21f},
+                                           {0.03f, 0.25f},
+                                           {0, 0.25f}},
                                           12));
   const char* colours[] = {"#E86A92", "#B79CE0", "#7FD1B9", "#FFB38A", "#F2C14E"};
   for (int row = 0; row < 2; ++row) {
@@ -88,11 +96,10 @@ void BuildShop(Renderer& r, DrawList& list, int w, int h) {
   const float top = 1.08f;
 
   // The perfume bottle: glass around a glowing liquid, a gold cap.
-  const std::vector<Vec2> glass = {{0, 0},        {0.15f, 0},     {0.17f, 0.015f},
-                                   {0.18f, 0.05f}, {0.18f, 0.27f}, {0.165f, 0.32f},
-                                   {0.07f, 0.36f}, {0.05f, 0.38f}, {0.05f, 0.43f},
-                                   {0, 0.43f}};
-  const std::vector<Vec2> liquid = {{0, 0.02f},     {0.15f, 0.02f}, {0.16f, 0.05f}, {0.16f, 0.27f},
+  const std::vector<Vec2> glass = {{0, 0},         {0.15f, 0},      {0.17f, 0.015f}, {0.18f, 0.05f},
+                                   {0.18f, 0.27f}, {0.165f, 0.32f}, {0.07f, 0.36f},  {0.05f, 0.38f},
+                                   {0.05f, 0.43f}, {0, 0.43f}};
+  const std::vector<Vec2> liquid = {{0, 0.02f},      {0.15f, 0.02f}, {0.16f, 0.05f}, {0.16f, 0.27f},
                                     {0.145f, 0.31f}, {0.06f, 0.35f}, {0, 0.35f}};
   const Vec3 bottleAt(0.05f, top, 0.05f);
   Material juice = Shiny("#B79CE0", 40, 0.4f);
@@ -108,9 +115,8 @@ void BuildShop(Renderer& r, DrawList& list, int w, int h) {
                          At(bottleAt + Vec3(0, 0.47f, 0)), Shiny("#F2C14E", 60, 0.6f)});
 
   // The mortar with its rod, a round head and a ring.
-  const std::vector<Vec2> mortar = {{0, 0},          {0.13f, 0},     {0.16f, 0.04f},
-                                    {0.17f, 0.14f},   {0.15f, 0.155f}, {0.13f, 0.08f},
-                                    {0.08f, 0.04f},   {0, 0.04f}};
+  const std::vector<Vec2> mortar = {{0, 0},          {0.13f, 0},     {0.16f, 0.04f}, {0.17f, 0.14f},
+                                    {0.15f, 0.155f}, {0.13f, 0.08f}, {0.08f, 0.04f}, {0, 0.04f}};
   list.opaque.push_back(
       {r.UploadMesh(Lathe(mortar, 20)), At({-0.33f, top, -0.05f}), Shiny("#B79CE0", 20, 0.2f)});
   list.opaque.push_back({r.UploadMesh(Capsule(0.025f, 0.3f, 12)),
@@ -119,16 +125,16 @@ void BuildShop(Renderer& r, DrawList& list, int w, int h) {
                          Matte("#8C5A3C")});
   list.opaque.push_back({r.UploadMesh(Sphere(0.11f, 10, 16)), At({0.34f, top + 0.11f, 0.0f}),
                          Shiny("#7FD1B9", 30, 0.3f)});
-  list.opaque.push_back({r.UploadMesh(Torus(0.06f, 0.02f, 20, 10)),
-                         At({0.2f, top + 0.02f, 0.3f}), Shiny("#F2C14E", 50, 0.5f)});
+  list.opaque.push_back({r.UploadMesh(Torus(0.06f, 0.02f, 20, 10)), At({0.2f, top + 0.02f, 0.3f}),
+                         Shiny("#F2C14E", 50, 0.5f)});
 
   ParticleBatch sparkles;
   sparkles.additive = true;
   for (int i = 0; i < 10; ++i) {
     Particle p;
     const float a = 0.63f * static_cast<float>(i);
-    p.position = bottleAt + Vec3(0.2f * std::cos(a), 0.45f + 0.05f * std::sin(3.0f * a),
-                                 0.2f * std::sin(a));
+    p.position =
+        bottleAt + Vec3(0.2f * std::cos(a), 0.45f + 0.05f * std::sin(3.0f * a), 0.2f * std::sin(a));
     p.size = 0.035f;
     p.color = Hex("#F2C14E");
     sparkles.particles.push_back(p);

@@ -13,7 +13,11 @@
 #include "core/script_runner.h"
 #include "data/config/config_loader.h"
 #include "data/game_data.h"
+#include "frame/frame_components.h"
 #include "frame/game_system.h"
+#include "frame/sound_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/anim/anim_components.h"
 #include "platform/anim/particle_world.h"
 #include "platform/core/engine.h"
@@ -41,6 +45,9 @@ fs::path DefaultDataDir() {
 void RegisterGameComponents(plat::ComponentRegistry& registry) {
   plat::RegisterUiComponents(registry);
   plat::RegisterAnimComponents(registry);
+  Frame::RegisterFrameComponents(registry);
+  plat::RegisterAudioComponents(registry);
+  registry.Register<Frame::SoundManager>("SoundManager");
   registry.Register<plat::Camera>("Camera");
   registry.Register<plat::MeshRenderer>("MeshRenderer");
   registry.Register<plat::SceneLighting>("SceneLighting");
@@ -87,6 +94,7 @@ void Game::Boot() {
   render_->SetDrawableSize(host_->drawableWidth(), host_->drawableHeight());
   engine_->AddSystem(render_);
   plat::InstallAnimSystems(*engine_);
+  engine_->AddSystem(plat::CreateAudioSystem(host_->headless()));
   render_->AddContributor([](plat::DrawList& list, plat::Renderer&) {
     plat::AppendParticles(plat::Engine::Current().scene(), list);
   });
@@ -113,6 +121,10 @@ void Game::Boot() {
   }
 
   RegisterGameComponents(engine_->components());
+  Frame::GameSystem::SetPlayerLanguageSource(
+      [] { return static_cast<int>(GameData::Instance().jsonData.PlayerData.language); });
+  Frame::SoundManager::SetSoundSetting([] { return GameData::Instance().jsonData.PlayerData.sound; });
+  Frame::SoundManager::SetMusicSetting([] { return GameData::Instance().jsonData.PlayerData.music; });
   try {
     engine_->resources().ValidateAll();
     engine_->resources().LoadScene(assets / "scene" / "shop.json");

@@ -2,7 +2,12 @@
 
 #include <exception>
 
+#include "core/constant.h"
 #include "data/game_data.h"
+#include "frame/game_system.h"
+#include "platform/view/camera.h"
+#include "platform/ui/rect_transform.h"
+#include "ui/ui_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/scene/game_object.h"
@@ -69,8 +74,20 @@ void GameManager::Start() {
   // Nothing the game logs from here on reaches the console.
   plat::Log::SetOutputEnabled(false);
   engine().runInBackground = true;
+  PrepareScene();
   // Tables first, then the save, which reads them.
   GameData::Instance().Init();
+  UIManager::Instance()->OpenUI(Constant::MainUI);
+}
+
+void GameManager::PrepareScene() {
+  UIManager::Instance()->Clear();
+  const Frame::SceneAnchors anchors = Frame::GameSystem::InitScene();
+  canvas = anchors.canvas.Get();
+  commonParents = anchors.commonParents;
+  flyParent = anchors.flyParent;
+  uiParents = anchors.uiParents;
+  if (anchors.uiCamera) uiCamera = anchors.uiCamera.Get();
 }
 
 void GameManager::Update() {

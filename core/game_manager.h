@@ -39,6 +39,8 @@ class GameManager : public plat::Component {
 
   // Empties both fragment lists and the pour count, as a level reset does.
   void ResetFragments();
+  // Clears the screen manager and finds the scene's UI anchors.
+  void PrepareScene();
 
   void Deserialize(plat::FieldReader& fields) override;
   void Awake() override;

@@ -96,11 +96,7 @@ void GameData::InitData() {
   skinsOwned.push_back(0);
   skinsOwned.push_back(1);
   skinsOwned.push_back(2);
-  const std::string device = Frame::GameSystem::GetSystemLanguage();
-  const bool chinese =
-      device == "ChineseSimplified" || device == "ChineseTraditional" || device == "Chinese";
-  jsonData.PlayerData.language = chinese ? Language::Ch : Language::En;
-  Frame::GameSystem::SendMessage("ChangeLanguage");
+  jsonData.PlayerData.language = static_cast<Language>(Frame::GameSystem::AdaptLanguage());
   SaveJson();
 }
 

@@ -95,7 +95,8 @@ class GameSystem {
                                       bool Repeat);
   // Four bytes of the cryptographic source as one little-endian signed integer.
   static int32_t GetRandomSeed();
-  // Non-negative draws from the cryptographic source; see the arithmetic in the .cpp.
+  // Four fresh bytes read as v: Next() is |v|; Next(max) is |v % max| (the remainder has the
+  // sign of v), |v| for max 0 and 0 for max -1; Next(min, max) is min + Next(max - min).
   static int32_t Next();
   static int32_t Next(int32_t max);
   static int32_t Next(int32_t min, int32_t max);

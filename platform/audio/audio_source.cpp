@@ -83,7 +83,7 @@ bool AudioSource::SetTime(float seconds) {
   if (seconds != 0.0f) return false;
   if (isPlaying()) {
     Play();
-  } else if (!paused_) {
+  } else {
     position_ = 0.0;
   }
   return true;

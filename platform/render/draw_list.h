@@ -24,12 +24,13 @@ struct CameraView {
 };
 
 struct KeyLight {
-  Vec3 direction{-0.3f, -0.8f, -0.6f};  // the way the light travels: down, away from the camera
+  // The way the light travels: down from the upper left, a little away from the camera.
+  Vec3 direction{0.4f, -1.0f, -0.5f};
   Color color{1.0f, 0.97f, 0.92f, 1.0f};
   float intensity = 0.65f;
   bool shadows = true;
-  float shadowSoftness = 1.0f;   // edge blur, 0 (hard) to 1.5 (softest)
-  float shadowStrength = 0.75f;  // 1 removes all key light in shadow
+  float shadowSoftness = 1.5f;   // edge blur, 0 (hard) to 1.5 (softest)
+  float shadowStrength = 0.85f;  // 1 removes all key light in shadow
   // The region that casts and receives shadows; a radius of 0 fits it to the shadow casters.
   Vec3 shadowCenter{0.0f};
   float shadowRadius = 0.0f;

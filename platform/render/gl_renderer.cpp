@@ -292,7 +292,9 @@ void GlRenderer::Render(const DrawList& list) {
                           !(flags & kMaterialNoShadowCast), (flags & kMaterialDoubleSided) != 0});
     }
   }
-  const bool shadowsOn = !casters_.empty() && shadowMap_.Render(list.light, casters_, stats_);
+  const bool shadowsOn =
+      !casters_.empty() &&
+      shadowMap_.Render(list.light, casters_, ShadowedView(list, camWorld), stats_);
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, w, h);
@@ -307,6 +309,34 @@ void GlRenderer::Render(const DrawList& list) {
   ParticlePass(list, viewProj);
   UiPass(list);
   glBindVertexArray(0);
+}
+
+GlShadowMap::ViewCorners GlRenderer::ShadowedView(const DrawList& list,
+                                                  const Mat4& camWorld) const {
+  // The view up to the far side of the farthest caster in sight; floors and walls reach
+  // further, but only what stands on them throws shadows worth texels.
+  const CameraView& cam = list.camera;
+  float reach = cam.nearPlane;
+  for (const Queued& q : opaqueQueue_) {
+    if (q.visible && !(q.item->material.flags & kMaterialNoShadowCast)) {
+      reach = std::max(reach, q.depth);
+    }
+  }
+  reach = std::min(reach, cam.farPlane);
+  const float tanHalf = std::tan(glm::radians(cam.fovY) * 0.5f);
+  const float aspect = static_cast<float>(cam.viewportWidth) / cam.viewportHeight;
+  const Vec3 right(camWorld[0]), up(camWorld[1]), forward = -Vec3(camWorld[2]);
+  GlShadowMap::ViewCorners corners;
+  int i = 0;
+  for (float t : {cam.nearPlane, reach}) {
+    for (float sx : {-1.0f, 1.0f}) {
+      for (float sy : {-1.0f, 1.0f}) {
+        corners[i++] = cam.position + forward * t + right * (sx * t * tanHalf * aspect) +
+                       up * (sy * t * tanHalf);
+      }
+    }
+  }
+  return corners;
 }
 
 void GlRenderer::Queue(const DrawList& list, const Mat4& viewProj, const Vec3& forward) {

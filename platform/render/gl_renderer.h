@@ -85,6 +85,7 @@ class GlRenderer final : public Renderer {
   bool Init(std::string& error, const GlRendererOptions& options);
   bool BuildLit(int variant, std::string& error);
   void Queue(const DrawList& list, const Mat4& viewProj, const Vec3& forward);
+  GlShadowMap::ViewCorners ShadowedView(const DrawList& list, const Mat4& camWorld) const;
   void MeshPass(const DrawList& list, const Mat4& view, const Mat4& viewProj, bool shadowsOn);
   // Null when the variant failed to build.
   LitProgram* UseLit(const Material& mat);

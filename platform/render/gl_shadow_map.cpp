@@ -71,12 +71,19 @@ bool GlShadowMap::Init(bool gles, int size, std::string& error) {
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) available_ = false;
   }
+  // Both maps start clear; their outer ring stays so (see Render), for what lies outside.
+  glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+  for (int i = 0; i < 2 && available_; ++i) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbos_[i]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!available_) Log::Warning("shadows are off: the driver cannot render float targets");
   return true;
 }
 
-bool GlShadowMap::Fit(const KeyLight& light, const std::vector<ShadowCaster>& casters) {
+bool GlShadowMap::Fit(const KeyLight& light, const std::vector<ShadowCaster>& casters,
+                      const ViewCorners& view) {
   if (glm::length(light.direction) < 1e-6f) return false;
   const Vec3 dir = glm::normalize(light.direction);
   const Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
@@ -94,15 +101,24 @@ bool GlShadowMap::Fit(const KeyLight& light, const std::vector<ShadowCaster>& ca
     for (const ShadowCaster& c : casters) {
       if (c.fit) include(c.center, c.radius);
     }
+    // Across the light, only what the camera sees needs texels; along it, every caster counts.
+    Vec2 viewLo(1e30f), viewHi(-1e30f);
+    for (const Vec3& p : view) {
+      const Vec2 lp = Vec2(lightView * Vec4(p, 1.0f));
+      viewLo = glm::min(viewLo, lp);
+      viewHi = glm::max(viewHi, lp);
+    }
+    lo = Vec3(glm::max(Vec2(lo), viewLo), lo.z);
+    hi = Vec3(glm::min(Vec2(hi), viewHi), hi.z);
   }
-  if (lo.x > hi.x) return false;
+  if (lo.x > hi.x || lo.y > hi.y) return false;
   const float half = Quantize(0.5f * std::max(hi.x - lo.x, hi.y - lo.y));
   // Whole texels only, so a moving region does not make shadow edges shimmer.
   const float texel = 2.0f * half / static_cast<float>(size_);
   const float cx = std::floor(0.5f * (lo.x + hi.x) / texel) * texel;
   const float cy = std::floor(0.5f * (lo.y + hi.y) / texel) * texel;
-  // Room behind the last caster, so a floor under it still reads as behind it.
-  const float nearD = lo.z - texel, farD = hi.z + std::max(0.5f * (hi.z - lo.z), 0.5f);
+  // Receivers beyond the far end count as at it, so the range need only span the casters.
+  const float nearD = lo.z - texel, farD = hi.z + texel;
   lightViewProj_ = glm::ortho(cx - half, cx + half, cy - half, cy + half, nearD, farD) * lightView;
   worldToMap_ =
       glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f)) * lightViewProj_;
@@ -114,8 +130,8 @@ bool GlShadowMap::Fit(const KeyLight& light, const std::vector<ShadowCaster>& ca
 }
 
 bool GlShadowMap::Render(const KeyLight& light, const std::vector<ShadowCaster>& casters,
-                         RenderStats& stats) {
-  if (!available_ || !Fit(light, casters)) return false;
+                         const ViewCorners& view, RenderStats& stats) {
+  if (!available_ || !Fit(light, casters, view)) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, fbos_[0]);
   glViewport(0, 0, size_, size_);
   glDisable(GL_SCISSOR_TEST);
@@ -126,6 +142,9 @@ bool GlShadowMap::Render(const KeyLight& light, const std::vector<ShadowCaster>&
   // Nothing in the way: the light reaches the far end of the map.
   glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // A one-texel ring stays clear, so lookups beyond the map, clamped to its edge, are lit.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, size_ - 2, size_ - 2);
   glCullFace(GL_BACK);
   glUseProgram(casterProgram_);
   glUniform1f(casterSharpness_, sharpness_);
@@ -145,6 +164,7 @@ bool GlShadowMap::Render(const KeyLight& light, const std::vector<ShadowCaster>&
   glEnable(GL_CULL_FACE);
   // Wider steps would skip texels and ghost the edge rather than soften it.
   Blur(std::min(light.shadowSoftness, 1.5f), stats);
+  glDisable(GL_SCISSOR_TEST);
   return true;
 }
 

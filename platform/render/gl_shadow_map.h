@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,14 @@ class GlShadowMap {
   bool Init(bool gles, int size, std::string& error);
   bool Available() const { return available_; }
 
-  // Fits the map to the light and casters and draws it; false when there is nothing to
-  // shadow. Leaves the framebuffer and viewport for the caller to restore.
-  bool Render(const KeyLight& light, const std::vector<ShadowCaster>& casters, RenderStats& stats);
+  // The corners of the part of the view worth shadowing.
+  using ViewCorners = std::array<Vec3, 8>;
+
+  // Fits the map to the casters within the view, unless the light names its own region, and
+  // draws it; false when there is nothing to shadow. Leaves the framebuffer and viewport for
+  // the caller to restore.
+  bool Render(const KeyLight& light, const std::vector<ShadowCaster>& casters,
+              const ViewCorners& view, RenderStats& stats);
 
   unsigned int Texture() const { return maps_[0]; }
   // World to (u, v, depth) in the map, each 0..1.
@@ -47,7 +53,8 @@ class GlShadowMap {
   float Sharpness() const { return sharpness_; }
 
  private:
-  bool Fit(const KeyLight& light, const std::vector<ShadowCaster>& casters);
+  bool Fit(const KeyLight& light, const std::vector<ShadowCaster>& casters,
+           const ViewCorners& view);
   void Blur(float softness, RenderStats& stats);
 
   bool gles_ = false, available_ = false;

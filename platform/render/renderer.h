@@ -49,7 +49,7 @@ class NullRenderer final : public Renderer {
   bool UpdateTexture(TextureId id, int x, int y, int w, int h, const uint8_t* rgba) override;
   void FreeTexture(TextureId id) override;
   void Render(const DrawList& list) override;
-  bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) override { return false; }
+  bool ReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
   const RenderStats& Stats() const override { return stats_; }
 
   size_t MeshCount() const { return meshes_.Size(); }

@@ -24,7 +24,10 @@ const UiRect& RectTransform::rect() const {
 void RectTransform::Invalidate(uint8_t flags) {
   flags_ |= flags;
   // Every ancestor of a dirty rect carries the subtree flag, so a pass can skip clean branches.
-  for (RectTransform* p = parentRect(); p && !(p->flags_ & kSubtreeDirty); p = p->parentRect()) {
+  for (Transform* t = parent(); t; t = t->parent()) {
+    auto* p = dynamic_cast<RectTransform*>(t);
+    if (!p) continue;  // a plain holder passes it on
+    if (p->flags_ & kSubtreeDirty) break;
     p->flags_ |= kSubtreeDirty;
   }
 }
@@ -61,7 +64,7 @@ void RectTransform::SetPivot(Vec2 v) {
   if (v == pivot_) return;
   anchoredPosition();
   pivot_ = v;
-  ParamsChanged(false);
+  ParamsChanged(true);  // a layout group places children by their pivots
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
@@ -262,13 +265,19 @@ void RectTransform::LayoutSubtree() {
     }
     if (layoutGroup_) layoutGroup_->ApplyLayout();
   }
-  if (!gameObject()) return;
-  const auto& children = gameObject()->children();
+  if (gameObject()) LayoutChildren(*gameObject());
+}
+
+void RectTransform::LayoutChildren(GameObject& parent) {
+  const auto& children = parent.children();
   for (size_t i = 0; i < children.size(); ++i) {
     GameObject* child = children[i];
     if (!child->activeSelf()) continue;
-    auto* c = dynamic_cast<RectTransform*>(child->transform());
-    if (c && c->flags_ != 0) c->LayoutSubtree();
+    if (auto* c = dynamic_cast<RectTransform*>(child->transform())) {
+      if (c->flags_ != 0) c->LayoutSubtree();
+    } else {
+      LayoutChildren(*child);  // a plain holder: look past it
+    }
   }
 }
 
@@ -314,6 +323,7 @@ RectTransform* CreateUiObject(Scene& scene, std::string name, Transform* parent)
   GameObject* o = scene.CreateObject(std::move(name), parent);
   RectTransform* rt = o->ReplaceTransform<RectTransform>();
   rt->MarkLayoutDirty();
+  rt->NotifyParentLayout();
   return rt;
 }
 

@@ -17,6 +17,7 @@ namespace plat {
 
 class CanvasGroup;
 class ContentSizeFitter;
+class GameObject;
 class Graphic;
 class LayoutGroup;
 class RectMask2D;
@@ -41,10 +42,12 @@ enum class RectEdge { Left, Right, Top, Bottom };
 // The placement of a UI object inside its parent's rectangle: anchors pick a region of the
 // parent, sizeDelta grows it and anchoredPosition moves the pivot. Units are canvas units.
 //
-// Rectangles are computed lazily and by a layout pass that each canvas runs once a frame; a
-// pass visits only the branches where something changed, so a still screen costs nothing.
+// A change applies at once to this rect and the anchored rects below it; layout groups and size
+// fitters run in the layout pass each canvas makes once a frame (and before input and drawing),
+// which visits only the branches where something changed, so a still screen costs nothing.
 // Setting the Transform's local position directly (a tween, SetParent keeping world placement)
-// moves anchoredPosition along with it.
+// moves anchoredPosition along with it. Below a plain Transform (a holder such as the layer of
+// flying icons) a rect has no parent rectangle: its anchors meet at the holder's origin.
 class RectTransform : public Transform {
  public:
   OLF_COMPONENT(RectTransform)
@@ -122,6 +125,7 @@ class RectTransform : public Transform {
   void Invalidate(uint8_t flags);
   void EnsureRect(bool inPass);
   void MarkChildrenDirty(bool inPass);
+  static void LayoutChildren(GameObject& parent);
   void ParamsChanged(bool sizeChanged);
 
   Vec2 anchorMin_{0.5f};

@@ -35,7 +35,7 @@ bool Selectable::IsInteractable() const {
   if (!interactable_) return false;
   for (Transform* t = transform(); t; t = t->parent()) {
     auto* rt = dynamic_cast<RectTransform*>(t);
-    if (!rt) break;
+    if (!rt) continue;  // a plain holder has no group
     if (CanvasGroup* g = rt->canvasGroup()) {
       if (!g->interactable) return false;
       if (g->ignoreParentGroups) break;

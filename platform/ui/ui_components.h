@@ -12,8 +12,9 @@ class Engine;
 // "Canvas".
 void RegisterUiComponents(ComponentRegistry& registry);
 
-// Gives the engine its UI: the input system, and the drawing when the engine has a
-// RenderSystem. Safe to call again; a second call adds nothing.
+// Gives the engine its UI: the input system; the drawing when the engine has a RenderSystem;
+// and, unless resources were set already, the game's sprites (<assets>/sprites) and the system
+// fonts, both loaded on first use. Safe to call again; a second call adds nothing.
 void InstallUi(Engine& engine);
 
 }  // namespace plat

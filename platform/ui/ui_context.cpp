@@ -73,6 +73,9 @@ void UiContext::UpdateLayoutOncePerFrame(int frame) {
 
 namespace {
 
+void CollectChildHits(GameObject& parent, const Vec3& world, Canvas* canvas, bool blocked,
+                      std::vector<UiHit>& out);
+
 // Collects hits in draw order (parents before children, siblings in order).
 void CollectHits(RectTransform* rt, const Vec3& world, Canvas* canvas, bool blocked,
                  std::vector<UiHit>& out) {
@@ -88,9 +91,16 @@ void CollectHits(RectTransform* rt, const Vec3& world, Canvas* canvas, bool bloc
   if (wantsSelf || masks) inside = rt->rect().Contains(Vec2(rt->InverseTransformPoint(world)));
   if (wantsSelf && inside) out.push_back({go, graphic, canvas});
   if (masks && !inside) return;
-  for (GameObject* child : go->children()) {
+  CollectChildHits(*go, world, canvas, blocked, out);
+}
+
+void CollectChildHits(GameObject& parent, const Vec3& world, Canvas* canvas, bool blocked,
+                      std::vector<UiHit>& out) {
+  for (GameObject* child : parent.children()) {
     if (auto* c = dynamic_cast<RectTransform*>(child->transform())) {
       CollectHits(c, world, canvas, blocked, out);
+    } else if (child->activeSelf() && !child->destroyPending()) {
+      CollectChildHits(*child, world, canvas, blocked, out);  // a plain holder
     }
   }
 }

@@ -93,8 +93,17 @@ void UiRenderer::Walk(RectTransform& rt, float alpha, const Clip& clip) {
     inner = {true, lo, hi};
     if (hi.x <= lo.x || hi.y <= lo.y) return;  // clipped away entirely
   }
-  for (GameObject* child : go->children()) {
-    if (auto* c = dynamic_cast<RectTransform*>(child->transform())) Walk(*c, alpha, inner);
+  WalkChildren(*go, alpha, inner);
+}
+
+void UiRenderer::WalkChildren(GameObject& parent, float alpha, const Clip& clip) {
+  for (GameObject* child : parent.children()) {
+    if (!child->activeSelf() || child->destroyPending()) continue;
+    if (auto* c = dynamic_cast<RectTransform*>(child->transform())) {
+      Walk(*c, alpha, clip);
+    } else {
+      WalkChildren(*child, alpha, clip);  // a plain holder: its UI children still draw
+    }
   }
 }
 

@@ -11,6 +11,7 @@ namespace plat {
 
 class Canvas;
 class Engine;
+class GameObject;
 class Graphic;
 class RectTransform;
 class Renderer;
@@ -41,6 +42,7 @@ class UiRenderer {
 
   void DrawCanvas(Canvas& canvas, Vec2 drawableSize);
   void Walk(RectTransform& rt, float alpha, const Clip& clip);
+  void WalkChildren(GameObject& parent, float alpha, const Clip& clip);
   void Emit(Graphic& graphic, const Mat4& toPixels, const Color& color, const Clip& clip);
   void StartBatch(TextureId texture, const Clip& clip);
   TextureId Texture(UiTextureSource source, int page);

@@ -155,6 +155,22 @@ TEST_F(DrawTest, DrawOrderIsCanvasOrderThenTreeOrder) {
   EXPECT_EQ(order(), (std::vector<int>{30, 10, 20, 0}));
 }
 
+TEST_F(DrawTest, UiBelowAPlainHolderStillDrawsAndIsHit) {
+  // The layer of flying icons is a plain object at the canvas's origin.
+  GameObject* fly = engine().scene().CreateObject("FlyParent", root);
+  fly->transform()->SetPosition(Vec3(0.0f));
+  fly->transform()->SetAsFirstSibling();
+  Image* coin = Box("Coin", fly->transform(), {0, 0}, {1, 1});
+  coin->rectTransform()->SetAnchoredPosition({100, 100});
+  const UiList& ui = Draw();
+  ASSERT_EQ(ui.vertices.size(), 6u);
+  EXPECT_NEAR(ui.vertices[0].position.x, 100, 1e-3f);
+  std::vector<UiHit> hits;
+  UiContextOf(engine()).RaycastAll(Vec2(100.5f, 100.5f) * 0.5f, hits);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].gameObject, coin->gameObject());
+}
+
 TEST_F(DrawTest, TextIsLaidOutOnlyWhenItsLookChanges) {
   RectTransform* rt = CreateUiObject(engine().scene(), "Day", root);
   rt->SetSizeDelta({400, 80});
@@ -183,7 +199,9 @@ TEST_F(DrawTest, TextIsLaidOutOnlyWhenItsLookChanges) {
 TEST_F(DrawTest, InstalledUiDrawsIntoTheRenderSystemsList) {
   auto rs = std::make_shared<RenderSystem>(std::make_unique<NullRenderer>(), true);
   engine().AddSystem(rs);
+  UiContextOf(engine()).SetResources(nullptr);
   InstallUi(engine());
+  EXPECT_NE(UiContextOf(engine()).resources(), nullptr);  // the game's sprites and fonts
   InstallUi(engine());  // a second call adds nothing
   Box("Panel", nullptr, {0, 0}, {100, 100});
   Frames(1);

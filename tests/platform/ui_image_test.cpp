@@ -92,7 +92,8 @@ TEST(ImageMeshTest, RadialFillSweepsFromItsOrigin) {
   EXPECT_NEAR(Extent(cw).lo.y, 0, 1e-4f);
   EXPECT_NEAR(Extent(ccw).hi.x, 0, 1e-4f);
   EXPECT_NEAR(Extent(ccw).lo.y, 0, 1e-4f);
-  // From the bottom, a sixteenth of a turn ends on the bottom edge at tan(22.5°) of the half width.
+  // From the bottom, a sixteenth of a turn ends on the bottom edge, tan(22.5°) of the half width
+  // from its middle.
   UiMesh sixteenth;
   AppendFilled(sixteenth, kRect, SpriteUv{}, FillMethod::Radial360, 0, 0.0625f, true);
   ASSERT_EQ(sixteenth.vertices.size(), 3u);
