@@ -30,7 +30,7 @@ namespace {
 
 struct MainScreen {
   // With fonts, texts are laid out by the system fonts (pictures stay plain boxes).
-  explicit MainScreen(TextLayout* fonts = nullptr) : drawer(engine), real(nullptr, fonts) {
+  explicit MainScreen(TextLayout* fonts = nullptr) : real(nullptr, fonts), drawer(engine) {
     Log::SetOutputEnabled(false);
     if (fonts) {
       UiContextOf(engine).SetResources(&real);

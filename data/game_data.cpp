@@ -37,20 +37,10 @@ void GameData::Init() {
 }
 
 void GameData::LoadCofig() {
+  // A table that fails its checks leaves the ones in use untouched.
   ConfigTables t;
   LoadConfigTables(plat::Engine::Current().resources().assetsDir() / "configs", t);
-  days = std::move(t.days);
-  translation = std::move(t.translation);
-  levels = std::move(t.levels);
-  perfumes = std::move(t.perfumes);
-  peoples = std::move(t.peoples);
-  rawMaterials = std::move(t.rawMaterials);
-  shops = std::move(t.shops);
-  skins = std::move(t.skins);
-  chests = std::move(t.chests);
-  fragrances = std::move(t.fragrances);
-  bodys = std::move(t.bodys);
-  caps = std::move(t.caps);
+  static_cast<ConfigTables&>(*this) = std::move(t);
 }
 
 void GameData::KeepCopy(const std::string& text, const char* why) {

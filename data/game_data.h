@@ -9,25 +9,14 @@ namespace plat {
 class PrefsStore;
 }
 
-// The game's data root: the read-only tables and the player's save.
-class GameData {
+// The game's data root: the player's save and the read-only tables (days, translation,
+// levels, peoples, perfumes, rawMaterials, shops, skins, chests, fragrances, bodys, caps).
+class GameData : public ConfigTables {
  public:
   // The run's instance, made on first use.
   static GameData& Instance();
 
   JsonData jsonData;
-  Days days;
-  Translations translation;
-  Levels levels;
-  Peoples peoples;
-  Perfumes perfumes;
-  RawMaterials rawMaterials;
-  Shops shops;
-  Skins skins;
-  Chests chests;
-  Fragrances fragrances;
-  Bodys bodys;
-  Caps caps;
 
   // Loads the tables, then reads the save.
   void Init();

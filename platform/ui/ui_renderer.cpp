@@ -76,8 +76,13 @@ void UiRenderer::Walk(RectTransform& rt, float alpha, const Clip& clip) {
   if (!go->activeSelf() || go->destroyPending()) return;
   if (CanvasGroup* g = rt.canvasGroup()) alpha = (g->ignoreParentGroups ? 1.0f : alpha) * g->alpha;
   if (alpha <= 0.0f) return;  // nothing below can show
+  Graphic* graphic = rt.graphic();
+  if (!graphic && !rt.mask()) {
+    WalkChildren(*go, alpha, clip);  // a bare holder rect: nothing of its own to place
+    return;
+  }
   const Mat4 toPixels = canvasToPixels_ * rt.localToWorldMatrix();
-  if (Graphic* g = rt.graphic()) {
+  if (Graphic* g = graphic) {
     Color c = g->DrawColor();
     c.a *= alpha;
     if (c.a > 0.0f) Emit(*g, toPixels, c, clip);
@@ -161,14 +166,20 @@ void UiRenderer::Emit(Graphic& graphic, const Mat4& m, const Color& color, const
   const UiMesh& mesh = graphic.GetMesh(meshContext_);
   if (mesh.vertices.empty()) return;
   ++drawn_;
+  // The 2-D part of the transform, in locals so the loop need not reload it.
+  const float ax = m[0][0], ay = m[0][1], bx = m[1][0], by = m[1][1], tx = m[3][0], ty = m[3][1];
   for (const UiMeshRun& run : mesh.runs) {
     if (run.count == 0) continue;
     StartBatch(Texture(run.source, run.page), clip);
-    for (uint32_t i = run.first; i < run.first + run.count; ++i) {
-      const UiMeshVertex& v = mesh.vertices[i];
-      const Vec2 p(m[0][0] * v.position.x + m[1][0] * v.position.y + m[3][0],
-                   m[0][1] * v.position.x + m[1][1] * v.position.y + m[3][1]);
-      out_->vertices.push_back({p, v.uv, color});
+    const size_t at = out_->vertices.size();
+    out_->vertices.resize(at + run.count);
+    UiVertex* dst = out_->vertices.data() + at;
+    const UiMeshVertex* src = mesh.vertices.data() + run.first;
+    for (uint32_t i = 0; i < run.count; ++i) {
+      const Vec2 p = src[i].position;
+      dst[i].position = Vec2(ax * p.x + bx * p.y + tx, ay * p.x + by * p.y + ty);
+      dst[i].uv = src[i].uv;
+      dst[i].color = color;
     }
     out_->batches.back().vertexCount += run.count;
   }

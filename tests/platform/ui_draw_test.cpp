@@ -202,7 +202,7 @@ TEST_F(DrawTest, InstalledUiDrawsIntoTheRenderSystemsList) {
   UiContextOf(engine()).SetResources(nullptr);
   InstallUi(engine());
   EXPECT_NE(UiContextOf(engine()).resources(), nullptr);  // the game's sprites and fonts
-  InstallUi(engine());  // a second call adds nothing
+  InstallUi(engine());                                    // a second call adds nothing
   Box("Panel", nullptr, {0, 0}, {100, 100});
   Frames(1);
   EXPECT_EQ(rs->lastList().ui.vertices.size(), 6u);

@@ -1,0 +1,146 @@
+// The screens of the real game, booted headless and tapped through the pointer input.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/constant.h"
+#include "core/game.h"
+#include "data/game_data.h"
+#include "frame/game_system.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "tests/support/test_support.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+class ScreensTest : public ::testing::Test {
+ protected:
+  ~ScreensTest() override { plat::Log::SetOutputEnabled(false); }
+
+  void Boot(std::optional<Language> language = std::nullopt) {
+    game.reset();
+    GameOptions o;
+    o.headless = true;
+    o.dataDir = dir.path();
+    o.language = language;
+    game = std::make_unique<Game>(o);
+    game->Boot();
+    Seconds(1.0f);  // the main screen has entered
+  }
+  void Seconds(float s) {
+    for (int i = 0; i < static_cast<int>(s / Game::kHeadlessStep + 0.5f); ++i) {
+      game->Frame(Game::kHeadlessStep);
+    }
+  }
+  plat::GameObject* Find(const std::string& path) {
+    return game->engine().scene().FindIncludingInactive("Canvas/UIPanel/" + path);
+  }
+  bool Shown(const std::string& path) {
+    plat::GameObject* o = Find(path);
+    return o && o->activeInHierarchy();
+  }
+  // Presses and releases the pointer over the middle of the UI object, in screen pixels.
+  void Tap(const std::string& path) {
+    plat::GameObject* o = Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    auto* rect = dynamic_cast<plat::RectTransform*>(o->transform());
+    plat::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    const plat::Vec3 middle = (corners[0] + corners[2]) * 0.5f;
+    auto* canvas = game->engine().scene().Find("Canvas")->GetComponent<plat::Canvas>();
+    const plat::Vec2 screen = canvas->CanvasToScreen({middle.x, middle.y});
+    game->engine().input().QueuePress(screen);
+    game->engine().input().QueueRelease(screen);
+    Seconds(2 * Game::kHeadlessStep);
+  }
+  bool Blocks(const std::string& screen) {
+    return Find(screen)->GetComponent<plat::CanvasGroup>()->blocksRaycasts;
+  }
+  std::string TopScreen() {
+    auto top = UIManager::Instance()->CurrentUI();
+    return top ? top->Name : "";
+  }
+  Player& player() { return GameData::Instance().jsonData.PlayerData; }
+
+  testsupport::TempDir dir;
+  testsupport::LogCapture log;
+  std::unique_ptr<Game> game;
+};
+
+TEST_F(ScreensTest, SettingsOpenOverThePausedMainScreenAndCloseBackToIt) {
+  Boot();
+  ASSERT_TRUE(Shown("MainUI"));
+  Tap("MainUI/Top/SetBtn");
+  EXPECT_EQ(TopScreen(), "SetUI");
+  EXPECT_EQ(UIManager::Instance()->panelStack.size(), 2u);
+  EXPECT_TRUE(Shown("MainUI")) << "the main screen stays visible underneath";
+  EXPECT_FALSE(Blocks("MainUI")) << "and is paused";
+  Seconds(0.5f);
+  Tap("MainUI/Bottom/StartBtn");  // under the settings: nothing starts
+  EXPECT_EQ(TopScreen(), "SetUI");
+
+  Tap("SetUI/Panel/CloseBtn");
+  EXPECT_EQ(TopScreen(), "MainUI");
+  EXPECT_TRUE(Blocks("MainUI")) << "resumed before the settings have left";
+  Seconds(0.5f);
+  EXPECT_FALSE(Shown("SetUI"));
+  Tap("MainUI/Top/SetBtn");
+  EXPECT_EQ(TopScreen(), "SetUI") << "the main screen takes taps again";
+}
+
+TEST_F(ScreensTest, TheSoundSwitchIsSavedAndStillOffAfterARestart) {
+  Boot();
+  ASSERT_TRUE(player().sound);
+  Tap("MainUI/Top/SetBtn");
+  Seconds(0.5f);
+  EXPECT_TRUE(Shown("SetUI/Panel/SoundRow/Sound/On"));
+  Tap("SetUI/Panel/SoundRow/Sound");
+  EXPECT_FALSE(player().sound);
+  EXPECT_TRUE(Shown("SetUI/Panel/SoundRow/Sound/Off"));
+  EXPECT_FALSE(Shown("SetUI/Panel/SoundRow/Sound/On"));
+  EXPECT_TRUE(player().shake) << "the other switch is untouched";
+
+  Boot();  // a new run on the same data folder
+  EXPECT_FALSE(player().sound);
+  Tap("MainUI/Top/SetBtn");
+  Seconds(0.5f);
+  EXPECT_TRUE(Shown("SetUI/Panel/SoundRow/Sound/Off"));
+  EXPECT_FALSE(Shown("SetUI/Panel/SoundRow/Sound/On"));
+}
+
+TEST_F(ScreensTest, SwitchingTheLanguageChangesTheShownTexts) {
+  Boot(Language::En);
+  plat::Text* start = Find("MainUI/Bottom/StartBtn/Label")->GetComponent<plat::Text>();
+  EXPECT_EQ(start->text(), "Start");
+  player().language = Language::Ch;
+  Frame::GameSystem::SendMessage(Constant::Message_Language);
+  Seconds(0.1f);
+  EXPECT_EQ(start->text(), "开始");
+  Tap("MainUI/Top/SetBtn");
+  EXPECT_EQ(Find("SetUI/Panel/Title/Text")->GetComponent<plat::Text>()->text(), "设置")
+      << "a screen shown later comes up in the new language";
+}
+
+TEST_F(ScreensTest, TheStoreOpensOnlyAfterTheMainScreenHasLeftAndItsBackButtonReturns) {
+  Boot();
+  Tap("MainUI/Bottom/ShopBtn");
+  Tap("MainUI/Bottom/ShopBtn");  // a second tap during the exit
+  EXPECT_FALSE(Shown("ShopUI"));
+  Seconds(0.5f);
+  EXPECT_TRUE(Shown("ShopUI"));
+  EXPECT_FALSE(Shown("MainUI"));
+  EXPECT_EQ(UIManager::Instance()->panelStack.size(), 1u);
+  Tap("ShopUI/CloseBtn");
+  Seconds(0.5f);
+  EXPECT_TRUE(Shown("MainUI"));
+  EXPECT_EQ(TopScreen(), "MainUI");
+  EXPECT_FALSE(log.Contains("未发现UI")) << "the second tap closed nothing";
+}
+
+}  // namespace
