@@ -25,6 +25,8 @@
 #include "platform/render/renderer.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/ui/ui_components.h"
+#include "ui/prompt.h"
+#include "ui/screen_components.h"
 #include "platform/view/camera.h"
 #include "platform/view/render_system.h"
 #include "platform/core/log.h"
@@ -52,6 +54,7 @@ void RegisterGameComponents(plat::ComponentRegistry& registry) {
   registry.Register<plat::MeshRenderer>("MeshRenderer");
   registry.Register<plat::SceneLighting>("SceneLighting");
   registry.Register<GameManager>("GameManager");
+  RegisterScreenComponents(registry);
 }
 
 Game::Game(GameOptions options) : options_(std::move(options)) {}
@@ -123,6 +126,7 @@ void Game::Boot() {
   RegisterGameComponents(engine_->components());
   Frame::GameSystem::SetPlayerLanguageSource(
       [] { return static_cast<int>(GameData::Instance().jsonData.PlayerData.language); });
+  Frame::GameSystem::SetPromptDialogHook([](const std::string& c) { ShowPromptDialogBox(c); });
   Frame::SoundManager::SetSoundSetting([] { return GameData::Instance().jsonData.PlayerData.sound; });
   Frame::SoundManager::SetMusicSetting([] { return GameData::Instance().jsonData.PlayerData.music; });
   try {

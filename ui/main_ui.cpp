@@ -73,14 +73,15 @@ void MainUI::Refresh() {
   day = p.day;
   lv = p.level;
   level = lv >= 1 && lv <= static_cast<int>(data.levels.array.size()) ? &data.levels.array[lv - 1]
-                                                                       : nullptr;
+                                                                      : nullptr;
   if (plat::Text* t = dayText.Get()) t->SetText("Day " + std::to_string(day));
   if (plat::Text* t = coinText.Get()) t->SetText(std::to_string(p.gold));
   // LEVEL FLOW: the level controller resets the scene for this level and enters `Enter` here.
   CalClient();
   if (level) {
     if (plat::Text* t = talkText.Get()) t->SetText(Frame::TranslateText(level->ClientWords));
-    if (plat::Image* img = talkImg.Get()) img->SetSprite(Constant::path.Path_Perfume + level->ShowImg);
+    if (plat::Image* img = talkImg.Get())
+      img->SetSprite(Constant::path.Path_Perfume + level->ShowImg);
   }
   SetActive(specialPanel.Get(), level && level->Type == 2);
 }

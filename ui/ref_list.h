@@ -1,9 +1,8 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/ref.h"
@@ -15,7 +14,8 @@ template <class T>
 bool ReadRefList(plat::FieldReader& fields, const char* key, std::vector<plat::Ref<T>>& out) {
   const nlohmann::json* list = fields.Raw(key);
   if (!list) return false;
-  if (!list->is_array()) fields.Fail(std::string("field \"") + key + "\": expected a list of paths");
+  if (!list->is_array())
+    fields.Fail(std::string("field \"") + key + "\": expected a list of paths");
   std::vector<std::string> paths;
   for (const auto& item : *list) {
     if (!item.is_string()) fields.Fail(std::string("field \"") + key + "\": expected path texts");

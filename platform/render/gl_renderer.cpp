@@ -35,13 +35,16 @@ std::string LitDefines(int variant) {
   return d;
 }
 
-int LitVariant(const Material& mat, bool shadows) {
+int LitVariant(const Material& mat, bool shadows, bool transparent) {
   const uint32_t flags = mat.flags;
   if (flags & kMaterialUnlit) return 0;
   const bool glass = (flags & kMaterialGlassHighlight) != 0;
   int bits = 0;
-  // A liquid's shadow-map image is uncut, so its surface would shadow itself.
-  if (shadows && !(flags & (kMaterialNoShadowReceive | kMaterialLiquid))) bits |= kShadowsBit;
+  // A liquid's shadow-map image is uncut, so its surface would shadow itself; see-through
+  // things are not in the map at all and would cost much for a shadow hardly seen.
+  if (shadows && !transparent && !(flags & (kMaterialNoShadowReceive | kMaterialLiquid))) {
+    bits |= kShadowsBit;
+  }
   if (glass || mat.specular > 0.0f) bits |= kShinyBit;
   if (glass) bits |= kGlassBit;
   if (flags & kMaterialLiquid) bits |= kLiquidBit;
@@ -427,8 +430,8 @@ void GlRenderer::MeshPass(const DrawList& list, const Mat4& view, const Mat4& vi
   glDepthMask(GL_TRUE);
 }
 
-GlRenderer::LitProgram* GlRenderer::UseLit(const Material& mat) {
-  const int variant = LitVariant(mat, frameU_.shadows);
+GlRenderer::LitProgram* GlRenderer::UseLit(const Material& mat, bool transparent) {
+  const int variant = LitVariant(mat, frameU_.shadows, transparent);
   LitProgram& lp = lit_[variant];
   if (!lp.program) {
     if (lp.failed) return nullptr;
@@ -461,7 +464,7 @@ GlRenderer::LitProgram* GlRenderer::UseLit(const Material& mat) {
 
 void GlRenderer::DrawItem(const Queued& q, bool transparent) {
   const Material& mat = q.item->material;
-  const LitProgram* found = UseLit(mat);
+  const LitProgram* found = UseLit(mat, transparent);
   if (!found) return;
   const LitProgram& lp = *found;
   SetMat4(lp.model, q.item->model);

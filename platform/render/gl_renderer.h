@@ -88,7 +88,7 @@ class GlRenderer final : public Renderer {
   GlShadowMap::ViewCorners ShadowedView(const DrawList& list, const Mat4& camWorld) const;
   void MeshPass(const DrawList& list, const Mat4& view, const Mat4& viewProj, bool shadowsOn);
   // Null when the variant failed to build.
-  LitProgram* UseLit(const Material& mat);
+  LitProgram* UseLit(const Material& mat, bool transparent);
   void DrawItem(const Queued& q, bool transparent);
   void ParticlePass(const DrawList& list, const Mat4& viewProj);
   void UiPass(const DrawList& list);

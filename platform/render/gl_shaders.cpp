@@ -26,8 +26,14 @@ uniform mat4 uModel;
 uniform mat3 uNormalMat;
 out vec3 vWorldPos;
 out vec3 vNormal;
-#if !defined(SHINY) && !defined(UNLIT)
+#ifndef UNLIT
 uniform vec3 uToLight;
+#endif
+#ifdef SHINY
+uniform vec3 uCameraPos;
+out vec3 vView;
+out vec3 vHalf;
+#elif !defined(UNLIT)
 uniform vec3 uAmbient;
 out vec3 vAmbient;
 out float vDiffuse;
@@ -42,7 +48,11 @@ void main() {
   vec3 n = normalize(uNormalMat * aNormal);
   vWorldPos = world.xyz;
   vNormal = n;
-#if !defined(SHINY) && !defined(UNLIT)
+#ifdef SHINY
+  // View and half vectors per vertex: close enough across low-poly faces, and cheaper.
+  vView = normalize(uCameraPos - world.xyz);
+  vHalf = normalize(uToLight + vView);
+#elif !defined(UNLIT)
   vAmbient = uAmbient * (0.8 + 0.2 * n.y);
   vDiffuse = max(dot(n, uToLight), 0.0);
 #endif
@@ -62,7 +72,8 @@ uniform vec3 uLightColor;
 uniform vec4 uBase;
 uniform vec3 uEmission;
 #ifdef SHINY
-uniform vec3 uCameraPos;
+in vec3 vView;
+in vec3 vHalf;
 uniform vec3 uToLight;
 uniform vec3 uAmbient;
 uniform float uRim;
@@ -121,15 +132,13 @@ void main() {
   }
 #endif
 #ifdef SHINY
-  vec3 v = normalize(uCameraPos - vWorldPos);
   float ndl = dot(n, uToLight);
   float lit = max(ndl, 0.0) * shadow;
-  vec3 h = normalize(uToLight + v);
   // exp2(s * (x - 1) / ln 2) stands in for pow(x, s): close where a highlight is visible.
-  float spec = uSpec.y * exp2(uSpec.x * 1.4427 * (min(dot(n, h), 1.0) - 1.0)) * step(0.0, ndl);
+  float spec = uSpec.y * exp2(uSpec.x * 1.4427 * (min(dot(n, vHalf), 1.0) - 1.0)) * step(0.0, ndl);
   vec3 color = albedo * (uAmbient * (0.8 + 0.2 * n.y) + uLightColor * lit);
   color += uLightColor * (spec * lit);
-  float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+  float edge = 1.0 - clamp(dot(n, vView), 0.0, 1.0);
   float fresnel = edge * edge * edge;
   color += (uRim * fresnel) * mix(uAmbient, vec3(1.0), 0.6);
 #else

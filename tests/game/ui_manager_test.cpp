@@ -47,7 +47,8 @@ class ProbeScreen : public UIBase {
 
  protected:
   void AddListeners() override {
-    if (closeBtn) closeBtn->onClick.AddListener([this] {
+    if (closeBtn)
+      closeBtn->onClick.AddListener([this] {
         ++closes;
         UIManager::Instance()->CloseUI();
       });
@@ -77,8 +78,8 @@ class UIManagerTest : public ::testing::Test {
   UIManagerTest() {
     plat::Log::SetOutputEnabled(false);
     std::filesystem::create_directories(dir.path() / "prefabs" / "UI");
-    std::filesystem::create_directory_symlink(std::filesystem::path(OLFACTRA_ASSETS_DIR) / "configs",
-                                              dir.path() / "configs");
+    std::filesystem::create_directory_symlink(
+        std::filesystem::path(OLFACTRA_ASSETS_DIR) / "configs", dir.path() / "configs");
     for (const char* name : {"A", "B"}) Write(name, ScreenTemplate(name, true));
     Write("Plain", ScreenTemplate("Plain", false));
     plat::EngineOptions o;

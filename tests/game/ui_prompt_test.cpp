@@ -1,5 +1,3 @@
-#include "ui/prompt.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,6 +14,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_components.h"
 #include "tests/support/test_support.h"
+#include "ui/prompt.h"
 #include "ui/screen_components.h"
 
 namespace {
@@ -72,8 +71,8 @@ TEST(PromptEaseTest, HoldsForTwoThirdsThenFadesLinearly) {
   struct Case {
     float t, expected;
   };
-  for (const Case& c : {Case{0.0f, 0.0f}, Case{0.99f, 0.0f}, Case{1.375f, 0.5f},
-                        Case{1.5f, 2.0f / 3.0f}}) {
+  for (const Case& c :
+       {Case{0.0f, 0.0f}, Case{0.99f, 0.0f}, Case{1.375f, 0.5f}, Case{1.5f, 2.0f / 3.0f}}) {
     EXPECT_NEAR(Prompt::MyEaseFun(c.t, 1.5f, 1.70158f, 0.0f), c.expected, 1e-5f) << c.t;
   }
 }

@@ -19,8 +19,9 @@ class UITextTest : public testsupport::EngineTest {
  protected:
   UITextTest() {
     GameData::Instance().translation.array = {
-        {"开始", "Start"}, {"设置", "Settings"}, {"甲", "First"}, {"甲", "Second"},
-        {"一号", "Twin"},  {"二号", "Twin"},     {"{0}香水", "{0} perfume"}, {"玫瑰", "Rose"}};
+        {"开始", "Start"},          {"设置", "Settings"}, {"甲", "First"},
+        {"甲", "Second"},           {"一号", "Twin"},     {"二号", "Twin"},
+        {"{0}香水", "{0} perfume"}, {"玫瑰", "Rose"}};
   }
   void Speak(Language language) { GameData::Instance().jsonData.PlayerData.language = language; }
   // A text object with a UIText, authored with `authored`, inactive until shown.
@@ -44,12 +45,14 @@ TEST_F(UITextTest, TranslatesIntoThePlayersLanguageAtThatLanguagesSize) {
     float size;
   };
   const std::vector<Case> cases = {
-      {Language::En, "开始", "Start", 44},     {Language::Ch, "Start", "开始", 52},
-      {Language::None, "Start", "开始", 52},   {Language::En, "Start", "Start", 44},
-      {Language::Ch, "开始", "开始", 52},      {Language::En, "不在表里", "不在表里", 44},
-      {Language::En, "甲", "First", 44},       {Language::Ch, "Twin", "一号", 52},
+      {Language::En, "开始", "Start", 44},   {Language::Ch, "Start", "开始", 52},
+      {Language::None, "Start", "开始", 52}, {Language::En, "Start", "Start", 44},
+      {Language::Ch, "开始", "开始", 52},    {Language::En, "不在表里", "不在表里", 44},
+      {Language::En, "甲", "First", 44},     {Language::Ch, "Twin", "一号", 52},
   };
-  auto* text = plat::CreateUiObject(engine().scene(), "T", nullptr)->gameObject()->AddComponent<plat::Text>();
+  auto* text = plat::CreateUiObject(engine().scene(), "T", nullptr)
+                   ->gameObject()
+                   ->AddComponent<plat::Text>();
   for (const Case& c : cases) {
     Speak(c.language);
     text->SetFontSize(10);
