@@ -50,8 +50,9 @@ void AddQuad(UiList& ui, float x, float y, float w, float h, const Color& c) {
   ui.batches.push_back({0, first, 6, false, {}});
 }
 
-// A counter with a perfume bottle, a mortar and a round head, shelves behind, a button.
-void BuildShop(Renderer& r, DrawList& list, int w, int h) {
+// A counter with a perfume bottle and a round head, and a button; the full shop adds shelves
+// of bottles, a mortar with its rod, a ring and sparkles.
+void BuildShop(Renderer& r, DrawList& list, int w, int h, bool full) {
   using namespace mesh_gen;
   list.Clear();
   list.clearColor = Hex("#F6E3D8");
@@ -64,12 +65,18 @@ void BuildShop(Renderer& r, DrawList& list, int w, int h) {
   list.camera.viewportWidth = w;
   list.camera.viewportHeight = h;
 
+  // A top bar and a primary button with its darker bottom edge.
+  const float s = static_cast<float>(w) / 1080.0f;
+  AddQuad(list.ui, 48 * s, 48 * s, 300 * s, 96 * s, Color(1, 1, 1, 0.85f));
+  AddQuad(list.ui, 280 * s, 1660 * s, 520 * s, 150 * s, Hex("#B84E72"));
+  AddQuad(list.ui, 280 * s, 1652 * s, 520 * s, 140 * s, Hex("#E86A92"));
+
   Material floor = Matte("#FFF6EE"), wall = Matte("#F6E3D8");
   floor.flags = wall.flags = kMaterialNoShadowCast;
   list.opaque.push_back({r.UploadMesh(Box({8, 0.2f, 8})), At({0, -0.1f, 0}), floor});
   list.opaque.push_back({r.UploadMesh(Box({8, 6, 0.2f})), At({0, 3, -2.2f}), wall});
 
-  const MeshId shelf = r.UploadMesh(RoundedBox({2.4f, 0.06f, 0.3f}, 0.02f, 1));
+  const MeshId shelf = full ? r.UploadMesh(RoundedBox({2.4f, 0.06f, 0.3f}, 0.02f, 1)) : 0;
   const MeshId small = r.UploadMesh(Lathe({{0, 0},
                                            {0.07f, 0},
                                            {0.08f, 0.02f},
@@ -79,7 +86,7 @@ void BuildShop(Renderer& r, DrawList& list, int w, int h) {
                                            {0, 0.25f}},
                                           12));
   const char* colours[] = {"#E86A92", "#B79CE0", "#7FD1B9", "#FFB38A", "#F2C14E"};
-  for (int row = 0; row < 2; ++row) {
+  for (int row = 0; row < (full ? 2 : 0); ++row) {
     const float y = 1.85f + 0.55f * row;
     list.opaque.push_back({shelf, At({0, y, -1.95f}), Matte("#8C5A3C")});
     for (int k = 0; k < 6; ++k) {
@@ -114,7 +121,11 @@ void BuildShop(Renderer& r, DrawList& list, int w, int h) {
   list.opaque.push_back({r.UploadMesh(Cylinder(0.065f, 0.08f, 16)),
                          At(bottleAt + Vec3(0, 0.47f, 0)), Shiny("#F2C14E", 60, 0.6f)});
 
-  // The mortar with its rod, a round head and a ring.
+  list.opaque.push_back({r.UploadMesh(Sphere(0.11f, 10, 16)), At({0.34f, top + 0.11f, 0.0f}),
+                         Shiny("#7FD1B9", 30, 0.3f)});
+  if (!full) return;
+
+  // The mortar with its rod, a ring, sparkles.
   const std::vector<Vec2> mortar = {{0, 0},          {0.13f, 0},     {0.16f, 0.04f}, {0.17f, 0.14f},
                                     {0.15f, 0.155f}, {0.13f, 0.08f}, {0.08f, 0.04f}, {0, 0.04f}};
   list.opaque.push_back(
@@ -123,8 +134,6 @@ void BuildShop(Renderer& r, DrawList& list, int w, int h) {
                          At({-0.37f, top + 0.17f, -0.05f}) *
                              glm::rotate(Mat4(1.0f), glm::radians(25.0f), Vec3(0, 0, 1)),
                          Matte("#8C5A3C")});
-  list.opaque.push_back({r.UploadMesh(Sphere(0.11f, 10, 16)), At({0.34f, top + 0.11f, 0.0f}),
-                         Shiny("#7FD1B9", 30, 0.3f)});
   list.opaque.push_back({r.UploadMesh(Torus(0.06f, 0.02f, 20, 10)), At({0.2f, top + 0.02f, 0.3f}),
                          Shiny("#F2C14E", 50, 0.5f)});
 
@@ -140,18 +149,12 @@ void BuildShop(Renderer& r, DrawList& list, int w, int h) {
     sparkles.particles.push_back(p);
   }
   list.particles.push_back(sparkles);
-
-  // A top bar and a primary button with its darker bottom edge.
-  const float s = static_cast<float>(w) / 1080.0f;
-  AddQuad(list.ui, 48 * s, 48 * s, 300 * s, 96 * s, Color(1, 1, 1, 0.85f));
-  AddQuad(list.ui, 280 * s, 1660 * s, 520 * s, 150 * s, Hex("#B84E72"));
-  AddQuad(list.ui, 280 * s, 1652 * s, 520 * s, 140 * s, Hex("#E86A92"));
 }
 
-void BM_RenderShopFrame(benchmark::State& state) {
+void BM_RenderFrame(benchmark::State& state) {
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   WindowOptions options;
-  options.multisample = state.range(0) != 0;
+  options.multisample = options.multisampleOnSoftware = state.range(1) != 0;
   std::string error;
   auto window = SdlWindow::Create(options, error);
   if (!window) {
@@ -165,7 +168,7 @@ void BM_RenderShopFrame(benchmark::State& state) {
   }
   const glm::ivec2 size = window->DrawableSize();
   DrawList list;
-  BuildShop(*renderer, list, size.x, size.y);
+  BuildShop(*renderer, list, size.x, size.y, state.range(0) != 0);
   renderer->Render(list);  // the first frame builds shader variants
   glFinish();
   for (auto _ : state) {
@@ -182,7 +185,10 @@ void BM_RenderShopFrame(benchmark::State& state) {
   }
   renderer.reset();
 }
-BENCHMARK(BM_RenderShopFrame)->Arg(0)->Arg(1)->ArgName("msaa")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"shop", "msaa"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plat

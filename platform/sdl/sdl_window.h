@@ -17,6 +17,7 @@ struct WindowOptions {
   std::string title = "Olfactra";
   bool vsync = false;
   bool multisample = true;  // asks for 4x MSAA, taking none if the driver refuses
+  bool multisampleOnSoftware = false;  // keep 4x MSAA on llvmpipe too, at about twice the cost
 };
 
 // The primary button or a finger. Positions are window pixels, origin top-left.

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/scene/ref.h"
+
+namespace plat {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+
+// One Bullet body as the world keeps it: a Rigidbody with its solid colliders, a static
+// collider, or a trigger (kept apart so it never pushes; it follows its Rigidbody if any).
+struct PhysicsBody {
+  enum class Kind { kRigid, kStatic, kTrigger };
+
+  Kind kind = Kind::kStatic;
+  Ref<Rigidbody> rigidbody;  // kRigid: the owner; kTrigger: the body it rides on, if any
+  Ref<Collider> single;      // kStatic / kTrigger: the one collider
+  Ref<GameObject> object;    // the object whose Transform the body follows
+  std::vector<Ref<Collider>> members;
+
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;
+  std::unique_ptr<btRigidBody> body;
+
+  // Centre of mass in the object's frame (rotation and position, no scale).
+  Vec3 com{0.0f};
+  // What the shapes were built from, to notice moved children and rescaled objects.
+  std::vector<Vec3> memberScales;
+  std::vector<Vec3> memberPositions;
+  std::vector<Quat> memberRotations;
+  std::vector<Vec3> memberCenters;
+
+  Vec3 lastPos{0.0f};
+  Quat lastRot{1, 0, 0, 0};
+  bool poseKnown = false;
+  bool inWorld = false;
+  bool needsRebuild = true;
+  bool doomed = false;
+  bool movedStatic = false;  // a static the game moves is kept awake so it meets sleepers
+  int layer = -1;
+  int filterMask = 0;
+
+  Vec3 preVelocity{0.0f};  // before the step, for the relative velocity of new contacts
+
+  bool Dynamic() const;
+  Collider* ColliderAt(int childIndex) const {
+    if (single) return single.Get();
+    if (childIndex < 0 || childIndex >= static_cast<int>(members.size())) return nullptr;
+    return members[childIndex].Get();
+  }
+};
+
+inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+}  // namespace plat

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <array>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/physics/contact_tracker.h"
+#include "platform/physics/physics_types.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btDynamicsWorld;
+
+namespace plat {
+
+class Camera;
+class Collider;
+class Rigidbody;
+struct PhysicsBody;
+struct Ray;
+
+// The physics of one engine on Bullet. Each fixed step (50 Hz) it brings moved Transforms
+// and new colliders into the world, advances the simulation by exactly that step, writes the
+// dynamic bodies back to their Transforms and sends trigger and collision notifications.
+// Bodies collide when their layers collide in the layer matrix (all by default).
+class PhysicsWorld : public EngineSystem {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The engine's world, added as a system on first use.
+  static PhysicsWorld& Of(Engine& engine);
+
+  Vec3 gravity() const { return gravity_; }
+  void SetGravity(const Vec3& g);
+
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+  // The layers a body on this layer collides with, as a mask.
+  int LayerCollisionMask(int layer) const { return layerMasks_[layer & 31]; }
+
+  // The nearest collider on a layer in layerMask along the ray; direction need not be unit.
+  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+               RaycastHit& hit, bool queryTriggers = true);
+  bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit,
+               bool queryTriggers = true);
+  // Every collider along the ray, nearest first.
+  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                     int layerMask = kAllLayers, bool queryTriggers = true);
+  // The first collider on the segment from → to.
+  bool Linecast(const Vec3& from, const Vec3& to, int layerMask, RaycastHit& hit,
+                bool queryTriggers = true);
+  // A ray from the camera through a point in screen pixels (lower-left origin).
+  bool RaycastFromScreen(const Camera& camera, const Vec2& screenPoint, float maxDistance,
+                         int layerMask, RaycastHit& hit, bool queryTriggers = true);
+
+  void FixedStep(float dt) override;
+  // Brings Transform changes, new, changed and removed colliders into the world now.
+  void SyncTransforms();
+
+  // Bodies currently in the Bullet world (statics and triggers count one each).
+  int bodyCount() const;
+  btDiscreteDynamicsWorld& bullet() { return *world_; }
+  Engine& engine() const { return engine_; }
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+
+  void Register(Collider* c);
+  void Unregister(Collider* c);
+  void Register(Rigidbody* rb);
+  void Unregister(Rigidbody* rb);
+  void MarkStructureDirty() { structureDirty_ = true; }
+  void MarkShapeDirty(Collider* c);
+  void RigidbodySettingsChanged(Rigidbody* rb);
+  void EnsureSynced();
+
+  void RebuildMembership();
+  PhysicsBody* NewBody();
+  void DestroyBody(PhysicsBody* b);
+  void Detach(Collider* c);
+  void RebuildShape(PhysicsBody& b);
+  void ApplyRigidSettings(PhysicsBody& b);
+  void AddToWorld(PhysicsBody& b);
+  void RemoveFromWorld(PhysicsBody& b);
+  void CheckBody(PhysicsBody& b);
+  void PushPose(PhysicsBody& b);
+  void WriteBack();
+  static void OnTick(btDynamicsWorld* world, float timeStep);
+
+  Engine& engine_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+  std::vector<Collider*> colliders_;
+  std::vector<Rigidbody*> rigidbodies_;
+  std::array<int, 32> layerMasks_;
+  Vec3 gravity_{0.0f, -9.81f, 0.0f};
+  float fixedDt_ = 0.02f;
+  bool structureDirty_ = false;
+  bool shapesDirty_ = false;
+  ContactTracker contacts_;
+};
+
+}  // namespace plat
