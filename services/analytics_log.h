@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+// The analytics sink of one run: every event becomes one JSON object on its own line of
+// <data-dir>/analytics.jsonl, flushed at once so a crash loses nothing already reported.
+// Lives as an engine service (AnalyticsLog::Current()), so each run starts its own.
+class AnalyticsLog {
+ public:
+  static constexpr const char* kFileName = "analytics.jsonl";
+
+  static AnalyticsLog& Current();
+
+  // Appends to file (made if missing). Until opened, events only advance the sequence.
+  void Open(const std::filesystem::path& file);
+  bool isOpen() const { return out_.is_open(); }
+  const std::filesystem::path& path() const { return path_; }
+
+  // Writes {"seq": n, "time": ms, ...fields} as one line. A failed write is logged once.
+  void Append(const nlohmann::ordered_json& fields);
+  int64_t lastSeq() const { return seq_; }
+
+ private:
+  std::filesystem::path path_;
+  std::ofstream out_;
+  int64_t seq_ = 0;
+  bool failureLogged_ = false;
+};

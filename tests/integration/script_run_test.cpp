@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct Result {
+  int status;
+  std::string output;
+};
+
+Result RunScript(const std::filesystem::path& dir, const std::string& script) {
+  std::ofstream(dir / "run.txt") << script;
+  const std::string cmd = std::string(OLFACTRA_BINARY) + " --headless --data-dir " +
+                          (dir / "data").string() + " --script " + (dir / "run.txt").string() +
+                          " 2>&1";
+  Result r{-1, ""};
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 512> buf{};
+  while (fgets(buf.data(), buf.size(), pipe)) r.output += buf.data();
+  const int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// The node at a path in a dump, or null.
+const nlohmann::json* Node(const nlohmann::json& roots, const std::string& path) {
+  std::function<const nlohmann::json*(const nlohmann::json&)> find =
+      [&](const nlohmann::json& n) -> const nlohmann::json* {
+    if (n["path"] == path) return &n;
+    for (const auto& c : n["children"]) {
+      if (const auto* f = find(c)) return f;
+    }
+    return nullptr;
+  };
+  for (const auto& r : roots) {
+    if (const auto* f = find(r)) return f;
+  }
+  return nullptr;
+}
+
+nlohmann::json Load(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in);
+}
+
+TEST(ScriptRunTest, TapsOpenAndCloseTheSettingsOverTheMainScreen) {
+  testsupport::TempDir dir;
+  const auto d = dir.path();
+  Result r = RunScript(d,
+                       "wait 0.5\n"
+                       "dump " + (d / "main.json").string() + "\n"
+                       "tap Canvas/UIPanel/MainUI/Top/SetBtn\n"
+                       "wait 0.5\n"
+                       "dump " + (d / "settings.json").string() + "\n"
+                       "tap Canvas/UIPanel/SetUI/Panel/CloseBtn\n"
+                       "wait 0.5\n"
+                       "dump " + (d / "closed.json").string() + "\n"
+                       "quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto main = Load(d / "main.json");
+  const auto* setBtn = Node(main, "Canvas/UIPanel/MainUI/Top/SetBtn");
+  ASSERT_NE(setBtn, nullptr);
+  EXPECT_TRUE((*setBtn)["button"].get<bool>());
+  ASSERT_EQ((*setBtn)["rect"].size(), 4u);
+  EXPECT_EQ(Node(main, "Canvas/UIPanel/SetUI"), nullptr) << "settings are made on first use";
+
+  const auto settings = Load(d / "settings.json");
+  const auto* setUi = Node(settings, "Canvas/UIPanel/SetUI");
+  ASSERT_NE(setUi, nullptr);
+  EXPECT_TRUE((*setUi)["active"].get<bool>());
+  const auto* start = Node(settings, "Canvas/UIPanel/MainUI/Bottom/StartBtn");
+  ASSERT_NE(start, nullptr);
+  EXPECT_TRUE((*start)["active"].get<bool>()) << "the main screen stays visible underneath";
+
+  const auto closed = Load(d / "closed.json");
+  const auto* setAfter = Node(closed, "Canvas/UIPanel/SetUI");
+  ASSERT_NE(setAfter, nullptr) << "a closed screen is kept, hidden";
+  EXPECT_FALSE((*setAfter)["active"].get<bool>());
+  EXPECT_TRUE((*Node(closed, "Canvas/UIPanel/MainUI/Top/SetBtn"))["button"].get<bool>())
+      << "the main screen takes taps again";
+}
+
+TEST(ScriptRunTest, ATapOnNothingStopsWithTheLineNumber) {
+  testsupport::TempDir dir;
+  Result r = RunScript(dir.path(), "wait 0.1\ntap Canvas/Nowhere\n");
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("run.txt:2: tap: no active object at \"Canvas/Nowhere\""),
+            std::string::npos)
+      << r.output;
+}
+
+}  // namespace
