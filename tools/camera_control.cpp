@@ -57,23 +57,33 @@ CameraControl::Sources& CameraControl::sources() {
 }
 
 CameraControl::CameraControl()
-    : infoes(NamedSlots({"初始", "前台", "抽屉", "拍碎", "研磨", "稀释液", "选瓶子", "罐装",
-                         "喷香水", "评价"})),
+    : infoes(NamedSlots(
+          {"初始", "前台", "抽屉", "拍碎", "研磨", "稀释液", "选瓶子", "罐装", "喷香水", "评价"})),
       shops(NamedSlots({"商店", "代课区", "家具", "装饰物"})),
       skins(NamedSlots({"托盘", "锤子", "研磨棒"})) {}
 
 int CameraControl::PoseIndex(GameState state) {
   switch (state) {
-    case GameState::Enter: return 0;
-    case GameState::Talk: return 1;
-    case GameState::Palette: return 2;
-    case GameState::Bottle1: return 5;
-    case GameState::Canning: return 6;
-    case GameState::Bottle2: return 7;
-    case GameState::QTE: return 10;
-    case GameState::Score: return 8;
-    case GameState::End: return 9;
-    default: return -1;
+    case GameState::Enter:
+      return 0;
+    case GameState::Talk:
+      return 1;
+    case GameState::Palette:
+      return 2;
+    case GameState::Bottle1:
+      return 5;
+    case GameState::Canning:
+      return 6;
+    case GameState::Bottle2:
+      return 7;
+    case GameState::QTE:
+      return 10;
+    case GameState::Score:
+      return 8;
+    case GameState::End:
+      return 9;
+    default:
+      return -1;
   }
 }
 

@@ -9,7 +9,8 @@ CameraCurve CameraCurveFromJson(const nlohmann::json& j) {
   CameraCurve c;
   if (j.is_string()) {
     const std::string name = j.get<std::string>();
-    if (!plat::ParseEase(name, c.ease)) throw std::invalid_argument("unknown ease \"" + name + "\"");
+    if (!plat::ParseEase(name, c.ease))
+      throw std::invalid_argument("unknown ease \"" + name + "\"");
     return c;
   }
   c.curve = plat::AnimationCurve::FromJson(j);

@@ -17,6 +17,8 @@ struct PhysicsBody;
 // Template fields shared by every collider: "isTrigger", "center" (local offset), "enabled".
 class Collider : public Component {
  public:
+  ~Collider() override;
+
   bool isTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool trigger);
   const Vec3& center() const { return center_; }

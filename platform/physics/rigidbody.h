@@ -18,6 +18,7 @@ struct PhysicsBody;
 class Rigidbody : public Component {
  public:
   OLF_COMPONENT(Rigidbody)
+  ~Rigidbody() override;
 
   float mass() const { return mass_; }
   void SetMass(float mass);

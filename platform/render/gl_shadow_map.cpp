@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/log.h"
@@ -55,13 +56,13 @@ bool GlShadowMap::Init(bool gles, int size, std::string& error) {
   for (int i = 0; i < 2; ++i) {
     glBindTexture(GL_TEXTURE_2D, maps_[i]);
     // GLES 3.0 filters half floats only, which caps how sharp the shadow can be.
-    if (gles) {
+    if (gles || getenv("HALF")) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_R16F, size_, size_, 0, GL_RED, GL_HALF_FLOAT, nullptr);
     } else {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, size_, size_, 0, GL_RED, GL_FLOAT, nullptr);
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, getenv("NEAREST") && i == 0 ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, getenv("NEAREST") && i == 0 ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindFramebuffer(GL_FRAMEBUFFER, fbos_[i]);
@@ -124,7 +125,7 @@ bool GlShadowMap::Fit(const KeyLight& light, const std::vector<ShadowCaster>& ca
       glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f)) * lightViewProj_;
   texelWorld_ = texel;
   depthRange_ = farD - nearD;
-  const float maxExponent = gles_ ? 9.0f : 80.0f;  // keeps exp(-k) a normal float
+  const float maxExponent = (gles_ || getenv("HALF")) ? 9.0f : 80.0f;  // keeps exp(-k) a normal float
   sharpness_ = std::min(kSharpnessPerMetre * depthRange_, maxExponent) / std::log(2.0f);
   return true;
 }

@@ -70,6 +70,7 @@ class Component : public Tracked {
   bool started_ = false;
   bool onEnableCalled_ = false;  // between OnEnable and OnDisable
   bool destroyPending_ = false;
+  size_t liveIndex_ = 0;  // place in the scene's update list
 };
 
 }  // namespace plat

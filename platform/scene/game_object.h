@@ -129,6 +129,7 @@ class GameObject : public Tracked {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
+  size_t objectIndex_ = 0;  // place in the scene's list of owned objects
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

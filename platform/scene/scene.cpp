@@ -13,20 +13,35 @@ Scene::~Scene() { Clear(); }
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* raw = owned.get();
+  raw->objectIndex_ = objects_.size();
   objects_.push_back(std::move(owned));
   roots_.push_back(raw);
   if (parent) raw->transform()->SetParent(parent, false);
   return raw;
 }
 
-void Scene::Register(Component* component) { live_.push_back(component); }
+void Scene::Register(Component* component) {
+  component->liveIndex_ = live_.size();
+  live_.push_back(component);
+}
 
 void Scene::Unregister(Component* component) {
-  auto it = std::find(live_.rbegin(), live_.rend(), component);
-  if (it != live_.rend()) {
-    *it = nullptr;
+  const size_t i = component->liveIndex_;
+  if (i < live_.size() && live_[i] == component) {
+    live_[i] = nullptr;
     ++deadEntries_;
   }
+}
+
+void Scene::CompactLive() {
+  size_t out = 0;
+  for (Component* c : live_) {
+    if (!c) continue;
+    c->liveIndex_ = out;
+    live_[out++] = c;
+  }
+  live_.resize(out);
+  deadEntries_ = 0;
 }
 
 void Scene::AddRoot(GameObject* object, int index) {
@@ -91,10 +106,10 @@ void Scene::DestroyNow(GameObject* object) {
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* o = *it;
     o->children_.clear();
-    auto pos = std::find_if(objects_.begin(), objects_.end(),
-                            [o](const auto& p) { return p.get() == o; });
-    if (pos != objects_.end()) {
-      std::swap(*pos, objects_.back());
+    const size_t i = o->objectIndex_;
+    if (i < objects_.size() && objects_[i].get() == o) {
+      std::swap(objects_[i], objects_.back());
+      objects_[i]->objectIndex_ = i;
       objects_.pop_back();
     }
   }
@@ -130,10 +145,7 @@ void Scene::FlushDestroyed() {
       if (GameObject* o = ref.Get()) DestroyNow(o);
     }
   }
-  if (deadEntries_ > 64 && deadEntries_ * 4 > live_.size()) {
-    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
-    deadEntries_ = 0;
-  }
+  if (deadEntries_ > 64 && deadEntries_ * 4 > live_.size()) CompactLive();
 }
 
 void Scene::Clear() {

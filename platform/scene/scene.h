@@ -66,6 +66,7 @@ class Scene {
 
   void Register(Component* component);
   void Unregister(Component* component);
+  void CompactLive();
   void AddRoot(GameObject* object, int index);
   void RemoveRoot(GameObject* object);
   void DestroyNow(GameObject* object);

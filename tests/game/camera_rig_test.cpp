@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -19,7 +20,6 @@
 #include "tools/camera_dolly_cart.h"
 #include "tools/camera_path.h"
 #include "tools/camera_virtual.h"
-
 
 namespace {
 
@@ -56,7 +56,8 @@ class CameraRigTest : public testsupport::EngineTest {
     camera = obj->AddComponent<plat::Camera>();
     rig = obj->AddComponent<CameraControl>();
     rig->infoes.clear();
-    for (int i = 0; i < 11; ++i) rig->infoes.push_back(Pose(static_cast<float>(i), 30.0f + i, 0.5f));
+    for (int i = 0; i < 11; ++i)
+      rig->infoes.push_back(Pose(static_cast<float>(i), 30.0f + i, 0.5f));
     rig->cvTrack = trackCam;
     rig->track = {scoreCart, scoreCart->m_Path};
     rig->qteTrack = {qteCart, qteCart->m_Path};
@@ -70,19 +71,22 @@ class CameraRigTest : public testsupport::EngineTest {
     plat::GameObject* path = engine().scene().CreateObject(name);
     auto* cp = path->AddComponent<CameraPath>();
     cp->SetWaypoints({{0, 2, 3}, {1, 2, 2}, {2, 2, 1}});
-    cart = engine().scene().CreateObject("Cart", path->transform())->AddComponent<CameraDollyCart>();
+    cart =
+        engine().scene().CreateObject("Cart", path->transform())->AddComponent<CameraDollyCart>();
     cart->m_Path = cp;
     cart->m_Speed = speed;
   }
 
   void ExpectAt(const CameraInfo& p) {
     EXPECT_LT(glm::distance(rig->transform()->position(), p.pos), 1e-3f);
-    const plat::Vec3 e = rig->transform()->eulerAngles();
-    EXPECT_NEAR(e.x, p.rot.x, 0.05f);
-    EXPECT_NEAR(e.y, p.rot.y, 0.05f);
+    // Same orientation, whatever way the angles are written.
+    EXPECT_GT(std::abs(glm::dot(rig->transform()->rotation(), plat::QuatFromEuler(p.rot))),
+              0.99999f);
     EXPECT_NEAR(camera->fieldOfView, p.fov, 1e-3f);
   }
-  bool At(const CameraInfo& p) { return glm::distance(rig->transform()->position(), p.pos) < 1e-3f; }
+  bool At(const CameraInfo& p) {
+    return glm::distance(rig->transform()->position(), p.pos) < 1e-3f;
+  }
 
   Counter bus;
   plat::Camera* camera = nullptr;
@@ -267,8 +271,8 @@ TEST(CameraRigPoses, AuthoredPosesFrameTheirSubjects) {
   EXPECT_EQ(CameraInfoListFromJson(j.at("shops")).size(), 4u);
   EXPECT_EQ(CameraInfoListFromJson(j.at("skins")).size(), 3u);
   const plat::Vec3 head(0, 1.95f, -1.4f), mortar(-1.2f, 1.1f, 0.4f), tray(1.3f, 1.1f, 0.4f);
-  const std::vector<std::pair<int, plat::Vec3>> subjects = {
-      {1, head}, {3, mortar}, {4, mortar}, {5, tray}, {8, head}, {10, head}};
+  const std::vector<std::pair<int, plat::Vec3>> subjects = {{1, head}, {3, mortar}, {4, mortar},
+                                                            {5, tray}, {8, head},   {10, head}};
   for (auto [index, subject] : subjects) {
     const CameraInfo& p = infoes[index];
     const plat::Vec3 forward = plat::QuatFromEuler(p.rot) * plat::Vec3(0, 0, -1);

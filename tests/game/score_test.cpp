@@ -27,10 +27,9 @@ class ScoreTest : public testsupport::EngineTest {
   }
 };
 
-const std::vector<GameState> kAllSteps = {GameState::Talk,   GameState::Palette, GameState::Choose,
-                                          GameState::Broken, GameState::Grind,   GameState::Liquid,
-                                          GameState::Bottle1, GameState::Canning, GameState::Bottle2,
-                                          GameState::QTE};
+const std::vector<GameState> kAllSteps = {
+    GameState::Talk,   GameState::Palette, GameState::Choose,  GameState::Broken,  GameState::Grind,
+    GameState::Liquid, GameState::Bottle1, GameState::Canning, GameState::Bottle2, GameState::QTE};
 
 TEST_F(ScoreTest, StartsEmptyWithLevelOne) {
   EXPECT_EQ(Score::allScore(), 0);
@@ -41,10 +40,10 @@ TEST_F(ScoreTest, StartsEmptyWithLevelOne) {
 
 TEST_F(ScoreTest, InitScoreAddsTheCategoriesOfTheListedStepsWithTheirStartingValues) {
   Score::InitScore(4, LevelWith(kAllSteps));
-  const std::map<ScoreType, int> expected = {
-      {ScoreType::Material, 0}, {ScoreType::Broken, 100}, {ScoreType::Grind, 100},
-      {ScoreType::Liquid, 0},   {ScoreType::Bottle, 100}, {ScoreType::Palette, 100},
-      {ScoreType::QTE, 100}};
+  const std::map<ScoreType, int> expected = {{ScoreType::Material, 0}, {ScoreType::Broken, 100},
+                                             {ScoreType::Grind, 100},  {ScoreType::Liquid, 0},
+                                             {ScoreType::Bottle, 100}, {ScoreType::Palette, 100},
+                                             {ScoreType::QTE, 100}};
   EXPECT_EQ(Score::scores(), expected);
   EXPECT_EQ(Score::levelNum(), 4);
   EXPECT_EQ(Score::levelSteps(), kAllSteps);
@@ -92,21 +91,19 @@ TEST_P(StarThresholdTest, TotalGivesStars) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryThreshold, StarThresholdTest,
-    ::testing::Values(StarCase{0, 0, 3}, StarCase{1, 29, 1}, StarCase{1, 30, 1},
-                      StarCase{1, 31, 2}, StarCase{1, 60, 2}, StarCase{1, 61, 3},
-                      StarCase{2, 60, 1}, StarCase{2, 61, 2}, StarCase{2, 120, 2},
-                      StarCase{2, 121, 3}, StarCase{3, 89, 1}, StarCase{3, 90, 2},
-                      StarCase{3, 179, 2}, StarCase{3, 180, 3}, StarCase{3, 240, 3},
-                      StarCase{4, 120, 1}, StarCase{4, 121, 2}, StarCase{4, 240, 2},
-                      StarCase{4, 241, 3}, StarCase{5, 149, 1}, StarCase{5, 150, 2},
-                      StarCase{5, 299, 2}, StarCase{5, 300, 3}, StarCase{6, 179, 1},
-                      StarCase{6, 180, 2}, StarCase{6, 359, 2}, StarCase{6, 360, 3},
-                      StarCase{7, 210, 1}, StarCase{7, 211, 2}, StarCase{7, 420, 2},
-                      StarCase{7, 421, 3}, StarCase{7, 700, 3}));
+    ::testing::Values(
+        StarCase{0, 0, 3}, StarCase{1, 29, 1}, StarCase{1, 30, 1}, StarCase{1, 31, 2},
+        StarCase{1, 60, 2}, StarCase{1, 61, 3}, StarCase{2, 60, 1}, StarCase{2, 61, 2},
+        StarCase{2, 120, 2}, StarCase{2, 121, 3}, StarCase{3, 89, 1}, StarCase{3, 90, 2},
+        StarCase{3, 179, 2}, StarCase{3, 180, 3}, StarCase{3, 240, 3}, StarCase{4, 120, 1},
+        StarCase{4, 121, 2}, StarCase{4, 240, 2}, StarCase{4, 241, 3}, StarCase{5, 149, 1},
+        StarCase{5, 150, 2}, StarCase{5, 299, 2}, StarCase{5, 300, 3}, StarCase{6, 179, 1},
+        StarCase{6, 180, 2}, StarCase{6, 359, 2}, StarCase{6, 360, 3}, StarCase{7, 210, 1},
+        StarCase{7, 211, 2}, StarCase{7, 420, 2}, StarCase{7, 421, 3}, StarCase{7, 700, 3}));
 
 TEST_F(ScoreTest, ChooseBrokenGrindLevelWithMaterialFortyGetsThreeStars) {
-  Score::InitScore(1, LevelWith({GameState::Talk, GameState::Choose, GameState::Broken,
-                                 GameState::Grind}));
+  Score::InitScore(
+      1, LevelWith({GameState::Talk, GameState::Choose, GameState::Broken, GameState::Grind}));
   Score::SetScore(ScoreType::Material, 40);
   Score::ScoreToStar();
   EXPECT_EQ(Score::allScore(), 240);

@@ -1,0 +1,104 @@
+#include "platform/physics/mesh_collider.h"
+
+#include <algorithm>
+
+#include "platform/physics/physics_body.h"
+#include "platform/scene/templates.h"
+#include "platform/view/mesh_renderer.h"
+
+namespace plat {
+namespace {
+
+// A triangle mesh shape that keeps the triangles it was made from.
+class OwnedTriangleMeshShape : public btBvhTriangleMeshShape {
+ public:
+  explicit OwnedTriangleMeshShape(std::unique_ptr<btTriangleMesh> mesh)
+      : btBvhTriangleMeshShape(mesh.get(), true), mesh_(std::move(mesh)) {}
+
+ private:
+  std::unique_ptr<btTriangleMesh> mesh_;
+};
+
+}  // namespace
+
+void MeshCollider::SetConvex(bool convex) {
+  convex_ = convex;
+  ShapeChanged();
+}
+
+void MeshCollider::SetPoints(std::vector<Vec3> points) {
+  points_ = std::move(points);
+  indices_.clear();
+  ShapeChanged();
+}
+
+void MeshCollider::SetMesh(const MeshData& mesh) {
+  points_.clear();
+  points_.reserve(mesh.vertices.size());
+  for (const Vertex& v : mesh.vertices) points_.push_back(v.position);
+  indices_ = mesh.indices;
+  ShapeChanged();
+}
+
+void MeshCollider::Deserialize(FieldReader& f) {
+  ReadBaseFields(f);
+  bool convex = convex_;
+  if (f.Get("convex", convex)) SetConvex(convex);
+  std::vector<Vec3> pts;
+  if (f.Get("points", pts)) {
+    if (pts.size() < 4) f.Fail("field \"points\": a convex shape needs at least 4 points");
+    SetPoints(std::move(pts));
+  }
+  if (const nlohmann::json* m = f.Raw("mesh")) {
+    if (f.Has("points")) f.Fail("give \"points\" or \"mesh\", not both");
+    FieldReader r(*m, f.context(), "mesh");
+    MeshShape shape;
+    r.Get("shape", shape.shape);
+    static const char* kShapes[] = {"Box", "RoundedBox", "Cylinder", "Lathe",
+                                    "Sphere", "Capsule", "Torus"};
+    bool known = false;
+    for (const char* s : kShapes) known = known || shape.shape == s;
+    if (!known) r.Fail("unknown shape \"" + shape.shape + "\"");
+    r.Get("size", shape.size);
+    r.Get("radius", shape.radius);
+    r.Get("height", shape.height);
+    r.Get("minor", shape.minor);
+    r.Get("segments", shape.segments);
+    r.Get("rings", shape.rings);
+    r.Get("profile", shape.profile);
+    if (shape.shape == "Lathe" && shape.profile.size() < 2) r.Fail("a lathe needs a profile");
+    r.Finish();
+    SetMesh(shape.Build());
+  }
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale, bool mayBeConcave) const {
+  if (points_.empty()) {
+    return std::make_unique<btSphereShape>(1e-4f);  // nothing given yet: a speck
+  }
+  if (!convex_ && mayBeConcave && indices_.size() >= 3) {
+    auto mesh = std::make_unique<btTriangleMesh>();
+    for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+      mesh->addTriangle(ToBt(points_[indices_[i]] * scale), ToBt(points_[indices_[i + 1]] * scale),
+                        ToBt(points_[indices_[i + 2]] * scale), true);
+    }
+    return std::make_unique<OwnedTriangleMeshShape>(std::move(mesh));
+  }
+  auto hull = std::make_unique<btConvexHullShape>();
+  Vec3 mn(1e30f), mx(-1e30f);
+  for (const Vec3& p : points_) {
+    const Vec3 s = p * scale;
+    hull->addPoint(ToBt(s), false);
+    mn = glm::min(mn, s);
+    mx = glm::max(mx, s);
+  }
+  hull->recalcLocalAabb();
+  hull->optimizeConvexHull();
+  // The hull's margin grows it outwards: keep it small next to the piece.
+  const Vec3 ext = mx - mn;
+  const float smallest = std::min({ext.x, ext.y, ext.z});
+  hull->setMargin(std::clamp(0.05f * smallest, 0.0005f, 0.01f));
+  return hull;
+}
+
+}  // namespace plat

@@ -1,0 +1,532 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/transform.h"
+
+namespace plat {
+
+bool PhysicsBody::Dynamic() const {
+  if (kind != Kind::kRigid) return false;
+  const Rigidbody* rb = rigidbody.Get();
+  return rb && !rb->isKinematic();
+}
+
+namespace {
+
+bool Doomed(const GameObject* o) {
+  for (; o; o = o->parent()) {
+    if (o->destroyPending()) return true;
+  }
+  return false;
+}
+
+// Alive, on an active object, enabled, and not about to be destroyed.
+bool Usable(const Component* c) { return c && c->isActiveAndEnabled() && !Doomed(c->gameObject()); }
+
+bool Moved(const Vec3& a, const Vec3& b) {
+  const Vec3 d = a - b;
+  return glm::dot(d, d) > 1e-10f * (1.0f + glm::dot(a, a));
+}
+bool Turned(const Quat& a, const Quat& b) { return 1.0f - std::abs(glm::dot(a, b)) > 1e-7f; }
+
+// Bullet damps by (1 - d)^dt; this gives the same loss per step as v / (1 + drag * dt).
+float BulletDamping(float drag, float dt) {
+  if (drag <= 0.0f) return 0.0f;
+  const float keep = 1.0f / (1.0f + drag * dt);
+  return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
+  world_->setGravity(ToBt(gravity_));
+  world_->setInternalTickCallback(&PhysicsWorld::OnTick, this, false);
+  layerMasks_.fill(-1);
+  fixedDt_ = engine.time().fixedDeltaTime;
+  // Components enabled before the world existed join it now.
+  engine.scene().ForEachActiveComponent([this](Component& c) {
+    if (auto* col = dynamic_cast<Collider*>(&c); col && !col->world_) Register(col);
+    if (auto* rb = dynamic_cast<Rigidbody*>(&c); rb && !rb->world_) Register(rb);
+  });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (Collider* c : colliders_) {
+    c->world_ = nullptr;
+    c->body_ = nullptr;
+  }
+  for (Rigidbody* rb : rigidbodies_) {
+    rb->world_ = nullptr;
+    rb->body_ = nullptr;
+  }
+  for (auto& b : bodies_) RemoveFromWorld(*b);
+  bodies_.clear();
+}
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+  if (auto* existing = engine.FindSystem<PhysicsWorld>()) return *existing;
+  auto made = std::make_shared<PhysicsWorld>(engine);
+  PhysicsWorld& ref = *made;
+  engine.AddSystem(std::move(made));
+  return ref;
+}
+
+void PhysicsWorld::SetGravity(const Vec3& g) {
+  gravity_ = g;
+  world_->setGravity(ToBt(g));
+  for (auto& b : bodies_) {
+    if (b->body && b->Dynamic()) ApplyRigidSettings(*b);
+  }
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  a &= 31;
+  b &= 31;
+  if (ignore) {
+    layerMasks_[a] &= ~(1 << b);
+    layerMasks_[b] &= ~(1 << a);
+  } else {
+    layerMasks_[a] |= 1 << b;
+    layerMasks_[b] |= 1 << a;
+  }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+  return (layerMasks_[a & 31] & (1 << (b & 31))) == 0;
+}
+
+int PhysicsWorld::bodyCount() const { return world_->getNumCollisionObjects(); }
+
+// ---- registration ----
+
+void PhysicsWorld::Register(Collider* c) {
+  c->world_ = this;
+  if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::Unregister(Collider* c) {
+  Detach(c);
+  std::erase(colliders_, c);
+  c->world_ = nullptr;
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::Register(Rigidbody* rb) {
+  rb->world_ = this;
+  if (std::find(rigidbodies_.begin(), rigidbodies_.end(), rb) == rigidbodies_.end()) {
+    rigidbodies_.push_back(rb);
+  }
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::Unregister(Rigidbody* rb) {
+  if (PhysicsBody* b = rb->body_) {
+    RemoveFromWorld(*b);
+    b->doomed = true;
+    for (auto& m : b->members) {
+      if (Collider* c = m.Get()) c->body_ = nullptr;
+    }
+    b->members.clear();
+  }
+  rb->body_ = nullptr;
+  std::erase(rigidbodies_, rb);
+  rb->world_ = nullptr;
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::MarkShapeDirty(Collider* c) {
+  if (c->body_) c->body_->needsRebuild = true;
+  shapesDirty_ = true;
+}
+
+void PhysicsWorld::RigidbodySettingsChanged(Rigidbody* rb) {
+  if (rb->body_ && rb->body_->body) ApplyRigidSettings(*rb->body_);
+  // Triggers riding on this body switch between static and kinematic with it.
+  for (auto& b : bodies_) {
+    if (b->kind == PhysicsBody::Kind::kTrigger && b->rigidbody.Get() == rb) b->needsRebuild = true;
+  }
+  shapesDirty_ = true;
+}
+
+void PhysicsWorld::EnsureSynced() {
+  if (structureDirty_ || shapesDirty_) SyncTransforms();
+}
+
+void PhysicsWorld::Detach(Collider* c) {
+  PhysicsBody* b = c->body_;
+  if (!b) return;
+  if (b->kind == PhysicsBody::Kind::kRigid) {
+    std::erase_if(b->members, [c](const Ref<Collider>& m) { return m.Get() == c || !m; });
+    b->needsRebuild = true;
+  } else {
+    RemoveFromWorld(*b);
+    b->doomed = true;
+  }
+  c->body_ = nullptr;
+  c->childIndex_ = -1;
+}
+
+PhysicsBody* PhysicsWorld::NewBody() {
+  bodies_.push_back(std::make_unique<PhysicsBody>());
+  return bodies_.back().get();
+}
+
+void PhysicsWorld::RebuildMembership() {
+  structureDirty_ = false;
+  for (Rigidbody* rb : rigidbodies_) {
+    const bool usable = Usable(rb);
+    if (!rb->body_ && usable) {
+      PhysicsBody* b = NewBody();
+      b->kind = PhysicsBody::Kind::kRigid;
+      b->rigidbody = rb;
+      b->object = rb->gameObject();
+      rb->body_ = b;
+    } else if (rb->body_ && !usable) {
+      PhysicsBody* b = rb->body_;
+      RemoveFromWorld(*b);
+      b->doomed = true;
+      for (auto& m : b->members) {
+        if (Collider* c = m.Get()) c->body_ = nullptr;
+      }
+      b->members.clear();
+      rb->body_ = nullptr;
+    }
+  }
+  for (Collider* c : colliders_) {
+    PhysicsBody* want = nullptr;
+    PhysicsBody* have = c->body_;
+    if (Usable(c)) {
+      Rigidbody* rb = c->gameObject()->GetComponentInParent<Rigidbody>();
+      if (c->isTrigger()) {
+        if (have && have->kind == PhysicsBody::Kind::kTrigger && !have->doomed) {
+          want = have;
+        } else {
+          want = NewBody();
+          want->kind = PhysicsBody::Kind::kTrigger;
+          want->single = c;
+          want->object = c->gameObject();
+        }
+        if (want->rigidbody.Get() != rb) {
+          want->rigidbody = rb;
+          want->needsRebuild = true;
+        }
+      } else if (rb) {
+        want = rb->body_;
+      } else if (have && have->kind == PhysicsBody::Kind::kStatic && !have->doomed) {
+        want = have;
+      } else {
+        want = NewBody();
+        want->kind = PhysicsBody::Kind::kStatic;
+        want->single = c;
+        want->object = c->gameObject();
+      }
+    }
+    if (want != have) {
+      Detach(c);
+      if (want) {
+        if (want->kind == PhysicsBody::Kind::kRigid) want->members.push_back(c);
+        want->needsRebuild = true;
+        c->body_ = want;
+      }
+    }
+  }
+  std::erase_if(bodies_, [this](const std::unique_ptr<PhysicsBody>& b) {
+    if (!b->doomed) return false;
+    RemoveFromWorld(*b);
+    return true;
+  });
+}
+
+// ---- shapes and settings ----
+
+void PhysicsWorld::RebuildShape(PhysicsBody& b) {
+  b.needsRebuild = false;
+  RemoveFromWorld(b);
+  Transform* bt = b.object->transform();
+  const Vec3 bodyPos = bt->position();
+  const Quat bodyRot = bt->rotation();
+  const Quat invRot = glm::inverse(bodyRot);
+
+  std::vector<Collider*> list;
+  if (b.single) {
+    list.push_back(b.single.Get());
+  } else {
+    for (auto& m : b.members) {
+      if (Collider* c = m.Get()) list.push_back(c);
+    }
+  }
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<btTransform> locals;
+  b.memberScales.clear();
+  b.memberPositions.clear();
+  b.memberRotations.clear();
+  b.memberCenters.clear();
+  Vec3 weighted(0.0f);
+  float totalWeight = 0.0f;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Collider* c = list[i];
+    c->childIndex_ = static_cast<int>(i);
+    Transform* ct = c->transform();
+    const Vec3 scale = ct->lossyScale();
+    Vec3 lp(0.0f);
+    Quat lr(1, 0, 0, 0);
+    if (ct != bt) {
+      lp = invRot * (ct->position() - bodyPos);
+      lr = invRot * ct->rotation();
+    }
+    b.memberScales.push_back(scale);
+    b.memberPositions.push_back(lp);
+    b.memberRotations.push_back(lr);
+    b.memberCenters.push_back(c->center());
+    const bool mayBeConcave = b.kind == PhysicsBody::Kind::kStatic;
+    shapes.push_back(c->BuildShape(glm::abs(scale), mayBeConcave));
+    const btTransform local = ToBt(lp + lr * (c->center() * scale), lr);
+    locals.push_back(local);
+    btVector3 mn, mx;
+    shapes.back()->getAabb(local, mn, mx);
+    const btVector3 ext = mx - mn;
+    const float w = std::max(ext.x() * ext.y() * ext.z(), 1e-9f);
+    weighted += FromBt((mn + mx) * 0.5f) * w;
+    totalWeight += w;
+  }
+  b.com = (b.kind == PhysicsBody::Kind::kRigid && totalWeight > 0.0f) ? weighted / totalWeight
+                                                                      : Vec3(0.0f);
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(shapes.size()));
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    btTransform t = locals[i];
+    t.setOrigin(t.getOrigin() - ToBt(b.com));
+    compound->addChildShape(t, shapes[i].get());
+  }
+  if (!b.body) {
+    if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, b.empty.get());
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b);
+  }
+  if (shapes.empty()) {
+    if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
+    b.body->setCollisionShape(b.empty.get());
+  } else {
+    b.body->setCollisionShape(compound.get());
+  }
+  // The old shapes go only once the body no longer points at them.
+  b.compound = std::move(compound);
+  b.shapes = std::move(shapes);
+  const btTransform pose = ToBt(bodyPos, bodyRot) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  b.lastPos = bodyPos;
+  b.lastRot = bodyRot;
+  b.poseKnown = true;
+  ApplyRigidSettings(b);
+  AddToWorld(b);
+}
+
+void PhysicsWorld::ApplyRigidSettings(PhysicsBody& b) {
+  btRigidBody* body = b.body.get();
+  const Rigidbody* rb = b.rigidbody.Get();
+  int flags = body->getCollisionFlags() &
+              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  if (b.kind == PhysicsBody::Kind::kStatic ||
+      (b.kind == PhysicsBody::Kind::kTrigger && !rb)) {
+    if (b.kind == PhysicsBody::Kind::kTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+    body->setMassProps(0.0f, btVector3(0, 0, 0));
+    body->forceActivationState(b.movedStatic ? ACTIVE_TAG : ISLAND_SLEEPING);
+    return;
+  }
+  if (b.kind == PhysicsBody::Kind::kTrigger || rb->isKinematic()) {
+    if (b.kind == PhysicsBody::Kind::kTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body->setMassProps(0.0f, btVector3(0, 0, 0));
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    body->forceActivationState(DISABLE_DEACTIVATION);
+    return;
+  }
+  const bool wasFixed = body->isStaticOrKinematicObject();
+  body->setCollisionFlags(flags);
+  const float mass = std::max(rb->mass(), 1e-6f);
+  btVector3 inertia(0, 0, 0);
+  if (body->getCollisionShape() == b.compound.get() && b.compound->getNumChildShapes() > 0) {
+    b.compound->calculateLocalInertia(mass, inertia);
+  } else {
+    inertia = btVector3(1, 1, 1) * (0.1f * mass);
+  }
+  body->setMassProps(mass, inertia);
+  body->updateInertiaTensor();
+  const int c = rb->constraints();
+  body->setLinearFactor(btVector3((c & kFreezePositionX) ? 0 : 1, (c & kFreezePositionY) ? 0 : 1,
+                                  (c & kFreezePositionZ) ? 0 : 1));
+  body->setAngularFactor(btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1,
+                                   (c & kFreezeRotationZ) ? 0 : 1));
+  body->setDamping(BulletDamping(rb->drag(), fixedDt_), BulletDamping(rb->angularDrag(), fixedDt_));
+  body->setGravity(rb->useGravity() ? ToBt(gravity_) : btVector3(0, 0, 0));
+  body->setSleepingThresholds(0.05f, 0.1f);
+  // Small fast pieces sweep instead of tunnelling through thin walls.
+  btVector3 mn, mx;
+  body->getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
+  const btVector3 ext = mx - mn;
+  const float smallest = std::max(0.0f, std::min({ext.x(), ext.y(), ext.z()}));
+  body->setCcdMotionThreshold(smallest * 0.5f);
+  body->setCcdSweptSphereRadius(smallest * 0.2f);
+  if (wasFixed) {
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    body->forceActivationState(ACTIVE_TAG);
+  }
+  body->activate(true);
+}
+
+void PhysicsWorld::AddToWorld(PhysicsBody& b) {
+  if (b.inWorld || b.doomed || !b.body || !b.object) return;
+  b.layer = b.object->layer() & 31;
+  b.filterMask = layerMasks_[b.layer];
+  world_->addRigidBody(b.body.get(), 1 << b.layer, b.filterMask);
+  b.inWorld = true;
+  if (b.movedStatic) b.body->forceActivationState(ACTIVE_TAG);
+  // A re-added sleeper wakes so its contacts are found again at once.
+  if (b.Dynamic()) b.body->activate(true);
+}
+
+void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
+  if (!b.inWorld) return;
+  world_->removeRigidBody(b.body.get());
+  b.inWorld = false;
+}
+
+// ---- per-step sync ----
+
+void PhysicsWorld::CheckBody(PhysicsBody& b) {
+  const bool keyUsable =
+      b.kind == PhysicsBody::Kind::kRigid ? Usable(b.rigidbody.Get()) : Usable(b.single.Get());
+  if (!keyUsable) {
+    RemoveFromWorld(b);
+    structureDirty_ = true;
+    return;
+  }
+  if (b.kind == PhysicsBody::Kind::kTrigger &&
+      b.single->gameObject()->GetComponentInParent<Rigidbody>() != b.rigidbody.Get()) {
+    structureDirty_ = true;
+  }
+  Transform* bt = b.object->transform();
+  const size_t n = b.single ? 1 : b.members.size();
+  if (n != b.memberScales.size()) {
+    b.needsRebuild = true;
+    return;
+  }
+  Quat invRot(1, 0, 0, 0);
+  Vec3 bodyPos(0.0f);
+  bool haveBodyPose = false;
+  for (size_t i = 0; i < n && !b.needsRebuild; ++i) {
+    Collider* c = b.single ? b.single.Get() : b.members[i].Get();
+    if (!Usable(c)) {
+      structureDirty_ = true;
+      b.needsRebuild = true;
+      break;
+    }
+    Transform* ct = c->transform();
+    if (Moved(ct->lossyScale(), b.memberScales[i])) b.needsRebuild = true;
+    if (ct != bt) {
+      if (!haveBodyPose) {
+        invRot = glm::inverse(bt->rotation());
+        bodyPos = bt->position();
+        haveBodyPose = true;
+      }
+      if (Moved(invRot * (ct->position() - bodyPos), b.memberPositions[i]) ||
+          Turned(invRot * ct->rotation(), b.memberRotations[i])) {
+        b.needsRebuild = true;
+      }
+    }
+  }
+}
+
+void PhysicsWorld::PushPose(PhysicsBody& b) {
+  Transform* t = b.object->transform();
+  const Vec3 p = t->position();
+  const Quat q = t->rotation();
+  if (b.poseKnown && !Moved(p, b.lastPos) && !Turned(q, b.lastRot)) return;
+  const bool first = !b.poseKnown;
+  b.lastPos = p;
+  b.lastRot = q;
+  b.poseKnown = true;
+  const btTransform pose = ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
+  btRigidBody* body = b.body.get();
+  body->setWorldTransform(pose);
+  if (first || b.Dynamic()) body->setInterpolationWorldTransform(pose);
+  if (b.Dynamic()) {
+    body->activate(true);
+  } else if (body->isStaticObject() && !first) {
+    b.movedStatic = true;
+    body->forceActivationState(ACTIVE_TAG);
+  }
+  if (b.inWorld) world_->updateSingleAabb(body);
+}
+
+void PhysicsWorld::SyncTransforms() {
+  for (auto& b : bodies_) {
+    if (!b->doomed) CheckBody(*b);
+  }
+  if (structureDirty_) RebuildMembership();
+  shapesDirty_ = false;
+  for (auto& b : bodies_) {
+    if (b->doomed) continue;
+    if (b->needsRebuild || !b->body) RebuildShape(*b);
+    if (b->inWorld && (b->object->layer() & 31) != b->layer) {
+      RemoveFromWorld(*b);
+    } else if (b->inWorld && layerMasks_[b->layer] != b->filterMask) {
+      RemoveFromWorld(*b);
+    }
+    AddToWorld(*b);
+    PushPose(*b);
+  }
+}
+
+void PhysicsWorld::WriteBack() {
+  for (auto& b : bodies_) {
+    if (b->doomed || !b->inWorld || !b->Dynamic() || !b->body->isActive()) continue;
+    Transform* t = b->object->transform();
+    const btTransform& w = b->body->getWorldTransform();
+    const Quat q = FromBt(w.getRotation());
+    const Vec3 p = FromBt(w.getOrigin()) - q * b->com;
+    t->SetPosition(p);
+    t->SetRotation(q);
+    b->lastPos = p;
+    b->lastRot = q;
+  }
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+  fixedDt_ = dt;
+  SyncTransforms();
+  for (auto& b : bodies_) {
+    if (b->inWorld && b->kind == PhysicsBody::Kind::kRigid) {
+      b->preVelocity = FromBt(b->body->getLinearVelocity());
+    }
+  }
+  world_->stepSimulation(dt, 0);
+  WriteBack();
+  contacts_.Dispatch();
+}
+
+void PhysicsWorld::OnTick(btDynamicsWorld* world, float) {
+  auto* self = static_cast<PhysicsWorld*>(world->getWorldUserInfo());
+  self->contacts_.Collect(*self->dispatcher_);
+}
+
+}  // namespace plat
