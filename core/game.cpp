@@ -25,6 +25,7 @@
 #include "platform/render/renderer.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/ui/ui_components.h"
+#include "tools/camera_components.h"
 #include "ui/prompt.h"
 #include "ui/screen_components.h"
 #include "platform/view/camera.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents(plat::ComponentRegistry& registry) {
   registry.Register<plat::SceneLighting>("SceneLighting");
   registry.Register<GameManager>("GameManager");
   RegisterScreenComponents(registry);
+  RegisterCameraComponents(registry);
 }
 
 Game::Game(GameOptions options) : options_(std::move(options)) {}

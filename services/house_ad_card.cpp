@@ -97,6 +97,10 @@ HouseAdCard* HouseAdCard::Show(plat::Scene& scene, float seconds, bool rewarded)
 
 void HouseAdCard::Close() { Finish(false); }
 
+plat::Button* HouseAdCard::closeButton() const { return close_.Get(); }
+plat::Button* HouseAdCard::cardButton() const { return card_.Get(); }
+const plat::Text* HouseAdCard::countdownText() const { return countdown_.Get(); }
+
 void HouseAdCard::Update() {
   if (done_) return;
   remaining_ -= engine().time().unscaledDeltaTime;

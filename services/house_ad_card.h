@@ -30,9 +30,9 @@ class HouseAdCard : public plat::Component {
 
   float remaining() const { return remaining_; }
   bool rewarded() const { return rewarded_; }
-  plat::Button* closeButton() const { return close_.Get(); }
-  plat::Button* cardButton() const { return card_.Get(); }
-  const plat::Text* countdownText() const { return countdown_.Get(); }
+  plat::Button* closeButton() const;
+  plat::Button* cardButton() const;
+  const plat::Text* countdownText() const;
 
   // What the close button does.
   void Close();

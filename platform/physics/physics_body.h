@@ -51,11 +51,8 @@ struct PhysicsBody {
   Vec3 preVelocity{0.0f};  // before the step, for the relative velocity of new contacts
 
   bool Dynamic() const;
-  Collider* ColliderAt(int childIndex) const {
-    if (single) return single.Get();
-    if (childIndex < 0 || childIndex >= static_cast<int>(members.size())) return nullptr;
-    return members[childIndex].Get();
-  }
+  // The collider of a compound child, from a contact's or a ray hit's shape index.
+  Collider* ColliderAt(int childIndex) const;
 };
 
 inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }

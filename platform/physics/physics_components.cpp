@@ -30,7 +30,7 @@ void InstallParticleCollisions(Engine& engine) {
                                                        int layerMask, ParticleHit& hit) {
     PhysicsWorld* world = e->FindSystem<PhysicsWorld>();
     RaycastHit h;
-    if (!world || !world->Linecast(from, to, layerMask, h, true)) return false;
+    if (!world || !world->SegmentCast(from, to, layerMask, h, true)) return false;
     hit.object = h.gameObject();
     hit.point = h.point;
     hit.normal = h.normal;

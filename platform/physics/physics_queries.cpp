@@ -100,6 +100,12 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Ray
 bool PhysicsWorld::Linecast(const Vec3& from, const Vec3& to, int layerMask, RaycastHit& hit,
                             bool queryTriggers) {
   SyncTransforms();
+  return SegmentCast(from, to, layerMask, hit, queryTriggers);
+}
+
+bool PhysicsWorld::SegmentCast(const Vec3& from, const Vec3& to, int layerMask, RaycastHit& hit,
+                               bool queryTriggers) {
+  EnsureSynced();
   const btVector3 a = ToBt(from), b = ToBt(to);
   if ((b - a).length2() <= 0.0f) return false;
   ClosestCallback cb(QueryFilter{layerMask, queryTriggers});

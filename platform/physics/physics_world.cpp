@@ -17,6 +17,12 @@ bool PhysicsBody::Dynamic() const {
   return rb && !rb->isKinematic();
 }
 
+Collider* PhysicsBody::ColliderAt(int childIndex) const {
+  if (single) return single.Get();
+  if (childIndex < 0 || childIndex >= static_cast<int>(members.size())) return nullptr;
+  return members[childIndex].Get();
+}
+
 namespace {
 
 bool Doomed(const GameObject* o) {
@@ -255,6 +261,7 @@ void PhysicsWorld::RebuildMembership() {
 void PhysicsWorld::RebuildShape(PhysicsBody& b) {
   b.needsRebuild = false;
   RemoveFromWorld(b);
+  std::erase_if(b.members, [](const Ref<Collider>& m) { return !m; });
   Transform* bt = b.object->transform();
   const Vec3 bodyPos = bt->position();
   const Quat bodyRot = bt->rotation();
@@ -345,15 +352,16 @@ void PhysicsWorld::ApplyRigidSettings(PhysicsBody& b) {
   if (b.kind == PhysicsBody::Kind::kStatic ||
       (b.kind == PhysicsBody::Kind::kTrigger && !rb)) {
     if (b.kind == PhysicsBody::Kind::kTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    body->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
     body->setMassProps(0.0f, btVector3(0, 0, 0));
+    body->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
     body->forceActivationState(b.movedStatic ? ACTIVE_TAG : ISLAND_SLEEPING);
     return;
   }
   if (b.kind == PhysicsBody::Kind::kTrigger || rb->isKinematic()) {
     if (b.kind == PhysicsBody::Kind::kTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    // Bullet marks a massless body static; a kinematic one must stay in the moving list.
     body->setMassProps(0.0f, btVector3(0, 0, 0));
+    body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
     body->forceActivationState(DISABLE_DEACTIVATION);

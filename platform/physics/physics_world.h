@@ -57,6 +57,9 @@ class PhysicsWorld : public EngineSystem {
   // The first collider on the segment from → to.
   bool Linecast(const Vec3& from, const Vec3& to, int layerMask, RaycastHit& hit,
                 bool queryTriggers = true);
+  // As Linecast, but sees poses as of the last step or sync: for many casts in a frame.
+  bool SegmentCast(const Vec3& from, const Vec3& to, int layerMask, RaycastHit& hit,
+                   bool queryTriggers = true);
   // A ray from the camera through a point in screen pixels (lower-left origin).
   bool RaycastFromScreen(const Camera& camera, const Vec2& screenPoint, float maxDistance,
                          int layerMask, RaycastHit& hit, bool queryTriggers = true);

@@ -29,7 +29,7 @@ struct KeyLight {
   Color color{1.0f, 0.97f, 0.92f, 1.0f};
   float intensity = 0.65f;
   bool shadows = true;
-  float shadowSoftness = 1.5f;   // edge blur, 0 (hard) to 1.5 (softest)
+  float shadowSoftness = 1.0f;   // edge blur, 0 (hard) to 1.5 (softest)
   float shadowStrength = 0.85f;  // 1 removes all key light in shadow
   // The region that casts and receives shadows; a radius of 0 fits it to the shadow casters.
   Vec3 shadowCenter{0.0f};

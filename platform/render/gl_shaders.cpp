@@ -185,16 +185,18 @@ void main() {
 }
 )";
 
-// One direction of a separable blur: four filtered taps, each averaging two texels, give
-// weights 1 2 2 2 1 over five texels (spread wider for softer shadows).
+// Four filtered taps half a texel (times the softness) around each texel: weights 1 2 1 over
+// three texels each way, in one pass.
 constexpr const char* kBlurFragment = R"(
 layout(location = 0) out vec4 fragColor;
 uniform sampler2D uSource;
-uniform vec2 uStep;  // one texel along the blur, in map units, times the softness
+uniform float uOffset;  // in map units
 void main() {
   vec2 uv = gl_FragCoord.xy / vec2(textureSize(uSource, 0));
-  float m = texture(uSource, uv - 1.5 * uStep).r + texture(uSource, uv - 0.5 * uStep).r +
-            texture(uSource, uv + 0.5 * uStep).r + texture(uSource, uv + 1.5 * uStep).r;
+  float m = texture(uSource, uv + vec2(-uOffset, -uOffset)).r +
+            texture(uSource, uv + vec2(uOffset, -uOffset)).r +
+            texture(uSource, uv + vec2(-uOffset, uOffset)).r +
+            texture(uSource, uv + vec2(uOffset, uOffset)).r;
   fragColor = vec4(m * 0.25, 0.0, 0.0, 1.0);
 }
 )";

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/log.h"
@@ -44,7 +43,7 @@ bool GlShadowMap::Init(bool gles, int size, std::string& error) {
   blurProgram_ = gl::BuildProgram(gl::ShaderKind::ShadowBlur, gles, "", error);
   if (!blurProgram_) return false;
   blurSource_ = glGetUniformLocation(blurProgram_, "uSource");
-  blurStep_ = glGetUniformLocation(blurProgram_, "uStep");
+  blurOffset_ = glGetUniformLocation(blurProgram_, "uOffset");
   glGenVertexArrays(1, &emptyVao_);
 
   glGenTextures(2, maps_);
@@ -56,13 +55,13 @@ bool GlShadowMap::Init(bool gles, int size, std::string& error) {
   for (int i = 0; i < 2; ++i) {
     glBindTexture(GL_TEXTURE_2D, maps_[i]);
     // GLES 3.0 filters half floats only, which caps how sharp the shadow can be.
-    if (gles || getenv("HALF")) {
+    if (gles) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_R16F, size_, size_, 0, GL_RED, GL_HALF_FLOAT, nullptr);
     } else {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, size_, size_, 0, GL_RED, GL_FLOAT, nullptr);
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, getenv("NEAREST") && i == 0 ? GL_NEAREST : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, getenv("NEAREST") && i == 0 ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindFramebuffer(GL_FRAMEBUFFER, fbos_[i]);
@@ -125,7 +124,7 @@ bool GlShadowMap::Fit(const KeyLight& light, const std::vector<ShadowCaster>& ca
       glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f)) * lightViewProj_;
   texelWorld_ = texel;
   depthRange_ = farD - nearD;
-  const float maxExponent = (gles_ || getenv("HALF")) ? 9.0f : 80.0f;  // keeps exp(-k) a normal float
+  const float maxExponent = gles_ ? 9.0f : 80.0f;  // keeps exp(-k) a normal float
   sharpness_ = std::min(kSharpnessPerMetre * depthRange_, maxExponent) / std::log(2.0f);
   return true;
 }
@@ -163,28 +162,27 @@ bool GlShadowMap::Render(const KeyLight& light, const std::vector<ShadowCaster>&
     stats.triangles += c.indexCount / 3;
   }
   glEnable(GL_CULL_FACE);
-  // Wider steps would skip texels and ghost the edge rather than soften it.
+  // Wider taps would skip texels and ghost the edge rather than soften it.
   Blur(std::min(light.shadowSoftness, 1.5f), stats);
   glDisable(GL_SCISSOR_TEST);
   return true;
 }
 
 void GlShadowMap::Blur(float softness, RenderStats& stats) {
+  read_ = 0;
   if (softness <= 0.0f) return;
   glDisable(GL_DEPTH_TEST);
   glUseProgram(blurProgram_);
   glUniform1i(blurSource_, 0);
+  glUniform1f(blurOffset_, 0.5f * softness / static_cast<float>(size_));
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(emptyVao_);
-  const float step = softness / static_cast<float>(size_);
-  for (int pass = 0; pass < 2; ++pass) {
-    glBindFramebuffer(GL_FRAMEBUFFER, fbos_[1 - pass]);
-    glBindTexture(GL_TEXTURE_2D, maps_[pass]);
-    glUniform2f(blurStep_, pass == 0 ? step : 0.0f, pass == 0 ? 0.0f : step);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats.drawCalls;
-  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbos_[1]);
+  glBindTexture(GL_TEXTURE_2D, maps_[0]);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
   glEnable(GL_DEPTH_TEST);
+  read_ = 1;
 }
 
 }  // namespace plat

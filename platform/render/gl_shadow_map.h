@@ -44,7 +44,7 @@ class GlShadowMap {
   bool Render(const KeyLight& light, const std::vector<ShadowCaster>& casters,
               const ViewCorners& view, RenderStats& stats);
 
-  unsigned int Texture() const { return maps_[0]; }
+  unsigned int Texture() const { return maps_[read_]; }
   // World to (u, v, depth) in the map, each 0..1.
   const Mat4& WorldToMap() const { return worldToMap_; }
   float TexelWorld() const { return texelWorld_; }
@@ -60,9 +60,10 @@ class GlShadowMap {
   bool gles_ = false, available_ = false;
   int size_ = 0;
   unsigned int casterProgram_ = 0, blurProgram_ = 0, emptyVao_ = 0;
-  int casterMvp_ = -1, casterSharpness_ = -1, blurSource_ = -1, blurStep_ = -1;
-  // Casters are drawn into map 0, blurred across into map 1 and back down into map 0.
+  int casterMvp_ = -1, casterSharpness_ = -1, blurSource_ = -1, blurOffset_ = -1;
+  // Casters are drawn into map 0 and blurred into map 1; read_ is the one to sample.
   unsigned int fbos_[2] = {0, 0}, maps_[2] = {0, 0}, depthBuffer_ = 0;
+  int read_ = 0;
   Mat4 lightViewProj_{1.0f}, worldToMap_{1.0f};
   float texelWorld_ = 0.0f, depthRange_ = 1.0f, sharpness_ = 0.0f;
 };

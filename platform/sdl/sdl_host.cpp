@@ -40,9 +40,15 @@ bool SdlHost::Pump(Engine& engine) {
     // The engine counts pixels from the lower left.
     const Vec2 pos(p.position.x, h - p.position.y);
     switch (p.type) {
-      case PointerEvent::Type::Press: engine.input().QueuePress(pos); break;
-      case PointerEvent::Type::Move: engine.input().QueueMove(pos); break;
-      case PointerEvent::Type::Release: engine.input().QueueRelease(pos); break;
+      case PointerEvent::Type::Press:
+        engine.input().QueuePress(pos);
+        break;
+      case PointerEvent::Type::Move:
+        engine.input().QueueMove(pos);
+        break;
+      case PointerEvent::Type::Release:
+        engine.input().QueueRelease(pos);
+        break;
     }
   }
   if (events_.focusGained) engine.NotifyFocus(true);

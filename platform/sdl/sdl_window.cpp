@@ -92,6 +92,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
 
   std::vector<ContextRequest> requests;
   for (bool gles : {false, true}) {
+    if (!gles && options.glesOnly) continue;
     if (options.multisample) requests.push_back({gles, 4});
     requests.push_back({gles, 0});
   }

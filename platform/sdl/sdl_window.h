@@ -16,8 +16,9 @@ struct WindowOptions {
   bool fullscreen = false;
   std::string title = "Olfactra";
   bool vsync = false;
-  bool multisample = true;  // asks for 4x MSAA, taking none if the driver refuses
+  bool multisample = true;             // asks for 4x MSAA, taking none if the driver refuses
   bool multisampleOnSoftware = false;  // keep 4x MSAA on llvmpipe too, at about twice the cost
+  bool glesOnly = false;               // skip desktop OpenGL, as a phone would
 };
 
 // The primary button or a finger. Positions are window pixels, origin top-left.

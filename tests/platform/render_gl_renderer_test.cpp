@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -245,6 +246,69 @@ TEST_F(GlRendererTest, ParticlesAreRoundDotsFacingTheCamera) {
   const int quadHalf =
       static_cast<int>(0.5f / (3.0f * std::tan(glm::radians(20.0f))) * kHeight / 2);
   ExpectNear(At(kWidth / 2 + quadHalf - 2, kHeight / 2 - quadHalf + 2), kClearRgb, 2, "corner");
+}
+
+// The same shaders must build as GLSL ES 3.00, for a GLES-only device.
+TEST(GlRendererGlesTest, EveryShaderVariantBuildsOnOpenGlEs) {
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  const std::string oldDriver = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  WindowOptions options;
+  options.width = 64;
+  options.height = 64;
+  options.glesOnly = true;
+  std::string error;
+  auto window = SdlWindow::Create(options, error);
+  if (oldDriver.empty()) {
+    unsetenv("SDL_VIDEODRIVER");
+  } else {
+    setenv("SDL_VIDEODRIVER", oldDriver.c_str(), 1);
+  }
+  if (!window) GTEST_SKIP() << "no OpenGL ES context: " << error;
+  ASSERT_TRUE(window->IsGles());
+  std::vector<std::string> errors;
+  auto previous = Log::SetCapture([&](LogLevel level, const std::string& text) {
+    if (level == LogLevel::Error) errors.push_back(text);
+  });
+  {
+    auto renderer = GlRenderer::Create(error);
+    ASSERT_NE(renderer, nullptr) << error;
+    EXPECT_TRUE(renderer->IsGles());
+    const MeshId cube = renderer->UploadMesh(mesh_gen::Box({1, 1, 1}));
+    DrawList list;
+    list.camera.position = {0, 0, 3};
+    list.camera.viewportWidth = list.camera.viewportHeight = 64;
+    // One item per shader variant: flags and specular pick them.
+    const uint32_t flagSets[] = {0,
+                                 kMaterialUnlit,
+                                 kMaterialGlassHighlight,
+                                 kMaterialLiquid,
+                                 kMaterialLiquid | kMaterialGlassHighlight,
+                                 kMaterialNoShadowReceive};
+    for (uint32_t flags : flagSets) {
+      for (float specular : {0.0f, 0.3f}) {
+        Material m;
+        m.flags = flags;
+        m.specular = specular;
+        list.opaque.push_back({cube, glm::scale(Mat4(1.0f), Vec3(0.5f)), m});
+        m.opacity = 0.5f;
+        list.transparent.push_back({cube, Mat4(1.0f), m});
+      }
+    }
+    ParticleBatch batch;
+    batch.particles.push_back({});
+    list.particles.push_back(batch);
+    list.ui.vertices = {
+        {{0, 0}, {0, 0}, Color(1)}, {{8, 0}, {1, 0}, Color(1)}, {{8, 8}, {1, 1}, Color(1)}};
+    list.ui.batches.push_back({0, 0, 3, false, {}});
+    renderer->Render(list);
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadPixels(pixels, w, h));
+    EXPECT_GT(renderer->Stats().drawCalls, 20);
+  }
+  Log::SetCapture(previous);
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace
