@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: olfactra [--data-dir DIR] [--assets DIR] [--lang zh|en] [--window WxH]\n"
     "                [--headless] [--frames N] [--seed S] [--screenshot FILE.png]\n"
-    "                [--script FILE] [--stats]";
+    "                [--script FILE] [--stats] [--ads fill|nofill|off]";
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
@@ -77,6 +77,10 @@ GameOptions Parse(int argc, char** argv) {
       o.windowHeight = static_cast<int>(h);
     } else if (a == "--script") {
       o.script = value();
+    } else if (a == "--ads") {
+      const auto mode = ParseAdMode(value());
+      if (!mode) throw BadArgs{"--ads takes fill, nofill or off"};
+      o.ads = *mode;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--screenshot") {

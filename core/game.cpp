@@ -25,6 +25,7 @@
 #include "platform/render/renderer.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/ui/ui_components.h"
+#include "services/install_services.h"
 #include "tools/camera_components.h"
 #include "ui/prompt.h"
 #include "ui/screen_components.h"
@@ -57,6 +58,7 @@ void RegisterGameComponents(plat::ComponentRegistry& registry) {
   registry.Register<GameManager>("GameManager");
   RegisterScreenComponents(registry);
   RegisterCameraComponents(registry);
+  RegisterServiceComponents(registry);
 }
 
 Game::Game(GameOptions options) : options_(std::move(options)) {}
@@ -134,6 +136,7 @@ void Game::Boot() {
   try {
     engine_->resources().ValidateAll();
     engine_->resources().LoadScene(assets / "scene" / "shop.json");
+    InstallServices(*engine_, dataDir_, options_.ads);
   } catch (const plat::AssetError& e) {
     throw StartError(3, e.what());
   }

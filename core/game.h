@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/save/json_data.h"
+#include "services/ad_mode.h"
 
 namespace plat {
 class Engine;
@@ -31,6 +32,7 @@ struct GameOptions {
   std::filesystem::path screenshot;  // written after the last frame of --frames
   std::filesystem::path script;      // a scripted run (see ScriptRunner)
   bool stats = false;                // collect frame times for StatsLine()
+  AdMode ads = AdMode::Fill;         // what the local ad provider does
 };
 
 class ScriptRunner;

@@ -9,7 +9,8 @@ struct AdProviderEvents {
 
   std::function<void(const std::string& unitId)> OnInterstitialLoadedEvent;
   std::function<void(const std::string& unitId, int errorCode)> OnInterstitialLoadFailedEvent;
-  std::function<void(const std::string& unitId, int errorCode)> OnInterstitialAdFailedToDisplayEvent;
+  std::function<void(const std::string& unitId, int errorCode)>
+      OnInterstitialAdFailedToDisplayEvent;
   std::function<void(const std::string& unitId)> OnInterstitialHiddenEvent;
   std::function<void(const std::string& unitId)> OnInterstitialClickedEvent;
   std::function<void(const std::string& unitId)> OnInterstitialDisplayedEvent;

@@ -189,8 +189,8 @@ void AdVideoCall::ReportInterstitialFailure(int errorCode) {
 void AdVideoCall::ReportRewardedFailure(int errorCode) {
   if (!TakeClick()) return;
   const std::string placement = PlacementText();
-  GameAnalytics::NewAdEvent(GAAdAction::FailedShow, GAAdType::RewardedVideo, networkName,
-                            placement, GetError(errorCode));
+  GameAnalytics::NewAdEvent(GAAdAction::FailedShow, GAAdType::RewardedVideo, networkName, placement,
+                            GetError(errorCode));
   if (placement == "0") plat::Log::Error("广告打点错误： " + placement);
 }
 

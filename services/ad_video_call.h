@@ -30,7 +30,7 @@ class AdVideoCall : public plat::Component {
   std::string sdkKey;
   std::string interstitialAdUnitId;
   std::string rewardedAdUnitId;
-  std::string networkName;  // lower case, in every analytics ad event
+  std::string networkName;    // lower case, in every analytics ad event
   int32_t retryAttempt = 0;   // consecutive failed interstitial loads
   int32_t retryAttempt2 = 0;  // consecutive failed rewarded loads
   int64_t ms = 0;             // when the last ad was shown (GameSystem::MsTime)

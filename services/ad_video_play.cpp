@@ -87,7 +87,8 @@ void AdVideoPlay::AdOpenControl() {
 
 void AdVideoPlay::ApplyAdSwitch(const std::string& text) {
   if (text.size() < 3 || text[2] < '0' || text[2] > '9') {
-    plat::Log::Warning("ad switch: the file has no digit as its third character; ads stay as they are");
+    plat::Log::Warning(
+        "ad switch: the file has no digit as its third character; ads stay as they are");
     return;
   }
   adOpen = text[2] != '0';

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 // The analytics sink of one run: every event becomes one JSON object on its own line of

@@ -58,9 +58,9 @@ HouseAdCard* HouseAdCard::Show(plat::Scene& scene, float seconds, bool rewarded)
 
   const plat::Color ink{0.24f, 0.17f, 0.29f, 1.0f};
   Label(scene, "Title", card, 330.0f, {760.0f, 140.0f}, "Olfactra", 96.0f, ink);
-  const std::string line = rewarded
-      ? (Chinese() ? "看完广告即可领取奖励" : "Watch to the end to get your reward")
-      : (Chinese() ? "香水小店，等你光临" : "Your perfume shop is waiting");
+  const std::string line =
+      rewarded ? (Chinese() ? "看完广告即可领取奖励" : "Watch to the end to get your reward")
+               : (Chinese() ? "香水小店，等你光临" : "Your perfume shop is waiting");
   Label(scene, "Subtitle", card, 180.0f, {760.0f, 120.0f}, line, 44.0f, ink);
 
   plat::RectTransform* pill =

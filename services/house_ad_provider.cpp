@@ -18,6 +18,7 @@ HouseAdProvider::~HouseAdProvider() {
   Frame::Task::Cancel(initTask_);
   Frame::Task::Cancel(interstitial_.pending);
   Frame::Task::Cancel(rewarded_.pending);
+  Frame::Task::Cancel(displayTask_);
   if (HouseAdCard* card = card_.Get()) card->onEnd = nullptr;
 }
 
@@ -61,7 +62,8 @@ void HouseAdProvider::LoadDone(bool rewarded) {
     return;
   }
   slot.stage = Stage::NotLoaded;
-  auto& failed = rewarded ? events.OnRewardedAdLoadFailedEvent : events.OnInterstitialLoadFailedEvent;
+  auto& failed =
+      rewarded ? events.OnRewardedAdLoadFailedEvent : events.OnInterstitialLoadFailedEvent;
   if (failed) failed(unit, kNoFillCode);
 }
 
@@ -92,8 +94,9 @@ void HouseAdProvider::Show(bool rewarded, const std::string& unitId) {
     return;
   }
   slot.stage = Stage::Showing;
-  HouseAdCard* card = HouseAdCard::Show(plat::Engine::Current().scene(),
-                                        rewarded ? rewardedSeconds_ : interstitialSeconds_, rewarded);
+  HouseAdCard* card =
+      HouseAdCard::Show(plat::Engine::Current().scene(),
+                        rewarded ? rewardedSeconds_ : interstitialSeconds_, rewarded);
   card_ = card;
   std::weak_ptr<HouseAdProvider> weak = weak_from_this();
   card->onEnd = [weak, rewarded](bool watched) {
@@ -107,15 +110,24 @@ void HouseAdProvider::Show(bool rewarded, const std::string& unitId) {
         rewarded ? self->events.OnRewardedAdClickedEvent : self->events.OnInterstitialClickedEvent;
     if (clicked) clicked(unit);
   };
-  auto& displayed =
-      rewarded ? events.OnRewardedAdDisplayedEvent : events.OnInterstitialDisplayedEvent;
-  if (displayed) displayed(unitId);
+  // The card is first drawn on the next frame; that is when the ad counts as displayed.
+  Frame::Task::Cancel(displayTask_);
+  displayTask_ = Frame::Task::After(0.0f, [weak, rewarded] {
+    auto self = weak.lock();
+    if (!self || !self->card_.Get()) return;
+    self->displayTask_.reset();
+    const std::string unit = self->SlotOf(rewarded).unitId;
+    auto& displayed = rewarded ? self->events.OnRewardedAdDisplayedEvent
+                               : self->events.OnInterstitialDisplayedEvent;
+    if (displayed) displayed(unit);
+  });
 }
 
 void HouseAdProvider::Ended(bool rewarded, bool watchedToEnd) {
   Slot& slot = SlotOf(rewarded);
   slot.stage = Stage::NotLoaded;
   card_ = nullptr;
+  Frame::Task::Cancel(displayTask_);
   const std::string unit = slot.unitId;
   if (rewarded && watchedToEnd && events.OnRewardedAdReceivedRewardEvent) {
     events.OnRewardedAdReceivedRewardEvent(unit, "reward", 1);

@@ -67,5 +67,6 @@ class HouseAdProvider : public AdProvider, public std::enable_shared_from_this<H
   Slot interstitial_;
   Slot rewarded_;
   std::shared_ptr<Frame::Task> initTask_;
+  std::shared_ptr<Frame::Task> displayTask_;
   plat::Ref<HouseAdCard> card_;
 };

@@ -1,10 +1,9 @@
 #include "services/service_settings.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
 
@@ -47,7 +46,8 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& file) {
   ServiceSettings s;
   std::ifstream in(file);
   if (!in) {
-    plat::Log::Warning("services: no settings at " + file.string() + "; ads and analytics keys are empty");
+    plat::Log::Warning("services: no settings at " + file.string() +
+                       "; ads and analytics keys are empty");
     return s;
   }
   nlohmann::json root = nlohmann::json::parse(in, nullptr, false);

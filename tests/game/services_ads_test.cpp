@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "frame/game_system.h"
 #include "platform/scene/game_object.h"
@@ -60,7 +59,8 @@ class AdsTest : public testsupport::EngineTest {
   void Tap(plat::Button* button) {
     plat::Vec3 corners[4];
     static_cast<plat::RectTransform*>(button->transform())->GetWorldCorners(corners);
-    const plat::Vec2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    const plat::Vec2 centre{(corners[0].x + corners[2].x) * 0.5f,
+                            (corners[0].y + corners[2].y) * 0.5f};
     const plat::Vec2 screen = centre * 0.5f;  // 540x960 pixels over the 1080x1920 canvas
     engine().input().QueuePress(screen);
     engine().input().QueueRelease(screen);
@@ -76,8 +76,8 @@ class AdsTest : public testsupport::EngineTest {
       if (j["type"] == "design") {
         out.push_back("design:" + j["eventId"].get<std::string>());
       } else if (j["type"] == "ad") {
-        out.push_back("ad:" + j["action"].get<std::string>() + ":" + j["adType"].get<std::string>() +
-                      ":" + j["adPlacement"].get<std::string>());
+        out.push_back("ad:" + j["action"].get<std::string>() + ":" +
+                      j["adType"].get<std::string>() + ":" + j["adPlacement"].get<std::string>());
       }
     }
     return out;
@@ -112,8 +112,8 @@ TEST_F(AdsTest, ARewardedAdWatchedToTheEndPaysOnceAndReportsEachStep) {
       "ad:Clicked:RewardedVideo:6",
       "design:AdEvents:rewarded_video:clicked:6",
       "design:AdEvents:rewarded_video:AD_show:6",
-      "design:AdEvents:rewarded_video:AD_showfinish:6",
       "ad:Show:RewardedVideo:6",
+      "design:AdEvents:rewarded_video:AD_showfinish:6",
       "ad:RewardReceived:RewardedVideo:6",
       "design:AdEvents:rewarded_video:reward_received:6",
   };
@@ -171,8 +171,8 @@ TEST_F(AdsTest, NoFillRetriesWithADoublingDelayAndNeverPays) {
   EXPECT_EQ(failed, 2);
   EXPECT_EQ(prompts, (std::vector<std::string>(2, AdVideoPlay::kNotLoadedPrompt)));
   const auto events = Events();
-  EXPECT_EQ(std::count(events.begin(), events.end(), "design:AdEvents:rewarded_video:failed_click:6"),
-            1)
+  EXPECT_EQ(
+      std::count(events.begin(), events.end(), "design:AdEvents:rewarded_video:failed_click:6"), 1)
       << "the same placement is reported as not ready once";
   EXPECT_EQ(std::count(events.begin(), events.end(), "ad:FailedShow:RewardedVideo:6"), 1)
       << "the load failure after the request is reported once";
@@ -187,9 +187,9 @@ TEST_F(AdsTest, RetryDelaysDoubleUpToSixtyFourSeconds) {
 
 TEST_F(AdsTest, ErrorCodesMapToNoAdReasons) {
   const std::pair<int, GAAdError> cases[] = {
-      {-1, GAAdError::Unknown},           {204, GAAdError::NoFill},
-      {2501, GAAdError::Offline},         {5001, GAAdError::UnableToPrecache},
-      {5201, GAAdError::InternalError},   {5601, GAAdError::InvalidRequest},
+      {-1, GAAdError::Unknown},         {204, GAAdError::NoFill},
+      {2501, GAAdError::Offline},       {5001, GAAdError::UnableToPrecache},
+      {5201, GAAdError::InternalError}, {5601, GAAdError::InvalidRequest},
       {42, GAAdError::Unknown},
   };
   for (const auto& [code, reason] : cases) EXPECT_EQ(AdVideoCall::GetError(code), reason) << code;
@@ -257,11 +257,11 @@ TEST_F(AdsTest, AnInterstitialShowsTheCardAndLoadsAgainWhenClosed) {
   Seconds(1.0f);
   EXPECT_TRUE(house()->IsInterstitialReady(""));
   const std::vector<std::string> expected = {
-      "design:AdEvents:interstitial:AD_showfinish:end_of_game",
-      "ad:RewardReceived:Interstitial:12",
       "design:AdEvents:interstitial:AD_show:end_of_game",
       "ad:Show:Interstitial:12",
       "design:AdEvents:interstitial:trigger:end_of_game",
+      "design:AdEvents:interstitial:AD_showfinish:end_of_game",
+      "ad:RewardReceived:Interstitial:12",
   };
   EXPECT_EQ(Events(), expected);
 }

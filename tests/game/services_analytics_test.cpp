@@ -3,10 +3,9 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "data/game_data.h"
 #include "frame/game_system.h"
@@ -69,9 +68,9 @@ TEST_F(AnalyticsTest, EachCallIsOneJsonLineWithTheReportedNamesInOrder) {
   Services::GameSystem::DesignEvent(4, 6, 1);
   Services::GameSystem::DesignEvent(12, 3, 250);
   Services::GameSystem::DesignEvent(16, 1, 1);
-  Services::GameSystem::DesignEvent(0, 1, 1);   // unknown ids send nothing
+  Services::GameSystem::DesignEvent(0, 1, 1);  // unknown ids send nothing
   Services::GameSystem::DesignEvent(22, 1, 1);
-  Services::GameSystem::DesignEvent(8, 1, 0);   // the interstitial events send arg as the value
+  Services::GameSystem::DesignEvent(8, 1, 0);  // the interstitial events send arg as the value
   Services::GameSystem::DesignEvent(19, 2.5f, 1);
   GameAnalytics::NewProgressionEvent(GAProgressionStatus::Start, "3", "Palette", 0);
   GameAnalytics::NewResourceEvent(GAResourceFlowType::Sink, "coins", 300, "Store_upgrade",
@@ -113,7 +112,8 @@ TEST_F(AnalyticsTest, AWriteFailureIsLoggedOnceAndNothingBreaks) {
   AnalyticsLog::Current().Open("/dev/full");
   for (int i = 0; i < 3; ++i) GameAnalytics::NewDesignEvent("DevEvent:ChestSystem:Keys_show", 1);
   int reports = 0;
-  for (const auto& line : log.lines()) reports += line.find("analytics: writing") != std::string::npos;
+  for (const auto& line : log.lines())
+    reports += line.find("analytics: writing") != std::string::npos;
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(AnalyticsLog::Current().lastSeq(), 3);
 }

@@ -63,7 +63,7 @@ TEST(CommandLineTest, HeadlessRunCreatesTheSaveAndASecondRunKeepsIt) {
 
 TEST(CommandLineTest, BadArgumentsExitTwoWithUsage) {
   for (const char* args : {"--frames", "--frames ten", "--bogus", "--lang fr", "--window 12",
-                           "--seed -1"}) {
+                           "--seed -1", "--ads maybe", "--script"}) {
     Result r = RunGame(std::string("--headless ") + args);
     EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
     EXPECT_NE(r.output.find("usage: olfactra"), std::string::npos) << r.output;
