@@ -51,8 +51,9 @@ void AddQuad(UiList& ui, float x, float y, float w, float h, const Color& c) {
 }
 
 // A counter with a perfume bottle and a round head, and a button; the full shop adds shelves
-// of bottles, a mortar with its rod, a ring and sparkles.
-void BuildShop(Renderer& r, DrawList& list, int w, int h, bool full) {
+// of bottles, a mortar with its rod, a ring and sparkles. Shadows come from the key light's
+// shadow map, or from soft blobs under the things on the counter.
+void BuildShop(Renderer& r, DrawList& list, int w, int h, bool full, bool shadowMap) {
   using namespace mesh_gen;
   list.Clear();
   list.clearColor = Hex("#F6E3D8");
@@ -62,6 +63,11 @@ void BuildShop(Renderer& r, DrawList& list, int w, int h, bool full) {
   // The counter top is what this view frames; shadows there get every texel.
   list.light.shadowCenter = {0.0f, 1.2f, 0.0f};
   list.light.shadowRadius = 0.8f;
+  list.light.shadows = shadowMap;
+  auto blob = [&](const Vec3& at, float radius) {
+    if (!shadowMap)
+      list.blobs.push_back({at + Vec3(0.03f, 0, -0.02f), Vec3(0, 1, 0), radius, 0.3f});
+  };
   list.camera.viewportWidth = w;
   list.camera.viewportHeight = h;
 
@@ -109,6 +115,7 @@ void BuildShop(Renderer& r, DrawList& list, int w, int h, bool full) {
   const std::vector<Vec2> liquid = {{0, 0.02f},      {0.15f, 0.02f}, {0.16f, 0.05f}, {0.16f, 0.27f},
                                     {0.145f, 0.31f}, {0.06f, 0.35f}, {0, 0.35f}};
   const Vec3 bottleAt(0.05f, top, 0.05f);
+  blob(bottleAt, 0.24f);
   Material juice = Shiny("#B79CE0", 40, 0.4f);
   juice.emission = Hex("#2A1640");
   juice.flags = kMaterialLiquid | kMaterialDoubleSided;
@@ -123,6 +130,7 @@ void BuildShop(Renderer& r, DrawList& list, int w, int h, bool full) {
 
   list.opaque.push_back({r.UploadMesh(Sphere(0.11f, 10, 16)), At({0.34f, top + 0.11f, 0.0f}),
                          Shiny("#7FD1B9", 30, 0.3f)});
+  blob({0.34f, top, 0.0f}, 0.15f);
   if (!full) return;
 
   // The mortar with its rod, a ring, sparkles.
@@ -130,6 +138,7 @@ void BuildShop(Renderer& r, DrawList& list, int w, int h, bool full) {
                                     {0.15f, 0.155f}, {0.13f, 0.08f}, {0.08f, 0.04f}, {0, 0.04f}};
   list.opaque.push_back(
       {r.UploadMesh(Lathe(mortar, 20)), At({-0.33f, top, -0.05f}), Shiny("#B79CE0", 20, 0.2f)});
+  blob({-0.33f, top, -0.05f}, 0.22f);
   list.opaque.push_back({r.UploadMesh(Capsule(0.025f, 0.3f, 12)),
                          At({-0.37f, top + 0.17f, -0.05f}) *
                              glm::rotate(Mat4(1.0f), glm::radians(25.0f), Vec3(0, 0, 1)),
@@ -168,7 +177,7 @@ void BM_RenderFrame(benchmark::State& state) {
   }
   const glm::ivec2 size = window->DrawableSize();
   DrawList list;
-  BuildShop(*renderer, list, size.x, size.y, state.range(0) != 0);
+  BuildShop(*renderer, list, size.x, size.y, state.range(0) != 0, state.range(2) != 0);
   renderer->Render(list);  // the first frame builds shader variants
   glFinish();
   for (auto _ : state) {
@@ -186,8 +195,8 @@ void BM_RenderFrame(benchmark::State& state) {
   renderer.reset();
 }
 BENCHMARK(BM_RenderFrame)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"shop", "msaa"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgNames({"shop", "msaa", "shadowmap"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

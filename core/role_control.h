@@ -13,7 +13,7 @@
 
 // One customer figure: dresses itself from pooled parts for a row of the customer table and
 // plays its animations on every controller it is made of.
-// Template fields: "type" ("Old" | "New"), "walkSpeed", "hairParent", "roleAnimator",
+// Template fields: "roleType" ("Old" | "New"), "walkSpeed", "hairParent", "roleAnimator",
 // "clothAnimator", "shoeAnimator", "upAnimator", "downAnimator" (object paths), "manAnimator"
 // (list of object paths), "vipPath".
 class RoleControl : public plat::Component {
@@ -56,6 +56,7 @@ class RoleControl : public plat::Component {
   void ReleaseParts(plat::Transform* holder);
 
   void Awake() override;
+  void Update() override;
   void Deserialize(plat::FieldReader& fields) override;
 
  private:

@@ -41,10 +41,14 @@ Bounds Collider::bounds() const {
       childIndex_ >= body_->compound->getNumChildShapes()) {
     return {};
   }
-  const btTransform t =
-      body_->body->getWorldTransform() * body_->compound->getChildTransform(childIndex_);
   btVector3 mn, mx;
-  body_->compound->getChildShape(childIndex_)->getAabb(t, mn, mx);
+  if (body_->direct) {
+    body_->body->getCollisionShape()->getAabb(body_->body->getWorldTransform(), mn, mx);
+  } else {
+    const btTransform t =
+        body_->body->getWorldTransform() * body_->compound->getChildTransform(childIndex_);
+    body_->compound->getChildShape(childIndex_)->getAabb(t, mn, mx);
+  }
   return Bounds{FromBt((mn + mx) * 0.5f), FromBt(mx - mn)};
 }
 

@@ -19,6 +19,7 @@ bool PhysicsBody::Dynamic() const {
 
 Collider* PhysicsBody::ColliderAt(int childIndex) const {
   if (single) return single.Get();
+  if (members.size() == 1) return members[0].Get();
   if (childIndex < 0 || childIndex >= static_cast<int>(members.size())) return nullptr;
   return members[childIndex].Get();
 }
@@ -323,11 +324,27 @@ void PhysicsWorld::RebuildShape(PhysicsBody& b) {
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserPointer(&b);
   }
+  // A lone shape at the body's origin goes in directly: compounds cost more per contact.
+  b.direct = false;
+  if (shapes.size() == 1) {
+    const btTransform& t = compound->getChildTransform(0);
+    const bool upright = std::abs(t.getRotation().w()) > 1.0f - 1e-6f;
+    if (upright && t.getOrigin().length2() < 1e-12f) {
+      b.direct = true;
+    } else if (upright && shapes[0]->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
+      auto* hull = static_cast<btConvexHullShape*>(shapes[0].get());
+      btVector3* pts = hull->getUnscaledPoints();
+      for (int i = 0; i < hull->getNumPoints(); ++i) pts[i] += t.getOrigin();
+      hull->recalcLocalAabb();
+      b.direct = true;
+    }
+  }
   if (shapes.empty()) {
     if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
     b.body->setCollisionShape(b.empty.get());
   } else {
-    b.body->setCollisionShape(compound.get());
+    b.body->setCollisionShape(b.direct ? shapes[0].get()
+                                       : static_cast<btCollisionShape*>(compound.get()));
   }
   // The old shapes go only once the body no longer points at them.
   b.compound = std::move(compound);
@@ -371,8 +388,8 @@ void PhysicsWorld::ApplyRigidSettings(PhysicsBody& b) {
   body->setCollisionFlags(flags);
   const float mass = std::max(rb->mass(), 1e-6f);
   btVector3 inertia(0, 0, 0);
-  if (body->getCollisionShape() == b.compound.get() && b.compound->getNumChildShapes() > 0) {
-    b.compound->calculateLocalInertia(mass, inertia);
+  if (!b.shapes.empty()) {
+    body->getCollisionShape()->calculateLocalInertia(mass, inertia);
   } else {
     inertia = btVector3(1, 1, 1) * (0.1f * mass);
   }
@@ -385,7 +402,7 @@ void PhysicsWorld::ApplyRigidSettings(PhysicsBody& b) {
                                    (c & kFreezeRotationZ) ? 0 : 1));
   body->setDamping(BulletDamping(rb->drag(), fixedDt_), BulletDamping(rb->angularDrag(), fixedDt_));
   body->setGravity(rb->useGravity() ? ToBt(gravity_) : btVector3(0, 0, 0));
-  body->setSleepingThresholds(0.05f, 0.1f);
+  body->setSleepingThresholds(0.1f, 0.3f);
   // Small fast pieces sweep instead of tunnelling through thin walls.
   btVector3 mn, mx;
   body->getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);

@@ -28,10 +28,13 @@ struct KeyLight {
   Vec3 direction{0.4f, -1.0f, -0.5f};
   Color color{1.0f, 0.97f, 0.92f, 1.0f};
   float intensity = 0.65f;
+  // A shadow map: every opaque item casts and receives. On a software rasteriser it costs
+  // about as much as the rest of a simple frame; ShadowBlob is the cheap alternative.
   bool shadows = true;
   float shadowSoftness = 1.0f;   // edge blur, 0 (hard) to 1.5 (softest)
   float shadowStrength = 0.85f;  // 1 removes all key light in shadow
-  // The region that casts and receives shadows; a radius of 0 fits it to the shadow casters.
+  // The region the map covers. A radius of 0 fits it to the casters in view, which spreads
+  // its texels thin; naming what the camera frames gives crisp shadows there.
   Vec3 shadowCenter{0.0f};
   float shadowRadius = 0.0f;
 };
@@ -43,11 +46,13 @@ enum MaterialFlags : uint32_t {
   // Left out when fitting the shadow region: floors and walls, which only receive.
   kMaterialNoShadowCast = 1u << 3,
   kMaterialNoShadowReceive = 1u << 4,
-  kMaterialLiquid = 1u << 5,  // cut at Liquid::levelY, two-colour gradient and a foam band
+  // Cut at LiquidLook::levelY, with a two-colour gradient and a foam band; draw it opaque
+  // and double-sided, inside its glass. It casts a shadow but receives none.
+  kMaterialLiquid = 1u << 5,
 };
 
 // A liquid filling its mesh up to a world height, seen through a cut whose inside shows
-// the surface colour (draw it double-sided).
+// the foam colour as its surface.
 struct LiquidLook {
   float bottomY = 0.0f;  // world height where the gradient starts (baseColor)
   float levelY = 1.0f;   // world height of the surface; fragments above are cut away
@@ -60,7 +65,9 @@ struct LiquidLook {
 struct Material {
   Color baseColor{1.0f};
   float shininess = 24.0f;  // Blinn-Phong exponent
-  float specular = 0.25f;   // highlight strength
+  // Highlight strength. 0 makes the material matte: lit per vertex, without highlight or
+  // rim light, the cheapest look for walls, floors and wood.
+  float specular = 0.25f;
   Color emission{0.0f};     // added after lighting; alpha unused
   float opacity = 1.0f;     // below 1 the item draws in the transparent pass
   uint32_t flags = 0;
@@ -87,8 +94,17 @@ struct ParticleBatch {
   std::vector<Particle> particles;
 };
 
-// UI vertices are in drawable pixels, origin top-left; colour is sRGB with straight alpha,
-// multiplied by the texture.
+// A soft dark disc lying on a surface under an object. Far cheaper than the key light's
+// shadow map on a software rasteriser, since it touches only its own pixels.
+struct ShadowBlob {
+  Vec3 center{0.0f};  // on the surface
+  Vec3 normal{0.0f, 1.0f, 0.0f};
+  float radius = 0.1f;
+  float opacity = 0.35f;
+};
+
+// UI vertices are in drawable pixels, origin top-left; uv (0, 0) is the image's top-left.
+// Colour is sRGB with straight alpha, multiplied by the texture.
 struct UiVertex {
   Vec2 position{0.0f};
   Vec2 uv{0.0f};
@@ -104,7 +120,7 @@ struct UiBatch {
   TextureId texture = 0;  // 0 is plain white
   uint32_t firstVertex = 0;
   uint32_t vertexCount = 0;
-  bool clip = false;
+  bool clip = false;  // draw only inside scissor
   PixelRect scissor;
 };
 
@@ -127,12 +143,15 @@ struct DrawList {
   float rimLight = 0.25f;
   std::vector<MeshItem> opaque;
   std::vector<MeshItem> transparent;  // any order; sorted back to front when drawn
+  std::vector<ShadowBlob> blobs;      // drawn over the opaque items, under the transparent ones
+  Color blobColor{0.231f, 0.165f, 0.247f, 1.0f};  // plum
   std::vector<ParticleBatch> particles;
   UiList ui;
 
   void Clear() {
     opaque.clear();
     transparent.clear();
+    blobs.clear();
     particles.clear();
     ui.Clear();
   }

@@ -105,19 +105,21 @@ bool GlRenderer::Init(std::string& error, const GlRendererOptions& options) {
   whiteTexture_ = textures_.Get(CreateTexture(1, 1, white, false))->name;
 
   // Stream buffers keep one VAO each; only their storage is replaced per frame.
-  for (StreamBuffer* b : {&particleBuffer_, &uiBuffer_}) {
+  for (StreamBuffer* b : {&particleBuffer_, &blobBuffer_, &uiBuffer_}) {
     glGenVertexArrays(1, &b->vao);
     glGenBuffers(1, &b->vbo);
     glBindVertexArray(b->vao);
     glBindBuffer(GL_ARRAY_BUFFER, b->vbo);
     for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
   }
-  glBindVertexArray(particleBuffer_.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.vbo);
-  const GLsizei pstride = kParticleFloats * sizeof(float);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, pstride, nullptr);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, pstride, (void*)(3 * sizeof(float)));
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride, (void*)(5 * sizeof(float)));
+  for (StreamBuffer* b : {&particleBuffer_, &blobBuffer_}) {
+    glBindVertexArray(b->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b->vbo);
+    const GLsizei pstride = kParticleFloats * sizeof(float);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, pstride, nullptr);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, pstride, (void*)(3 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride, (void*)(5 * sizeof(float)));
+  }
   glBindVertexArray(uiBuffer_.vao);
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.vbo);
   const GLsizei ustride = sizeof(UiVertex);
@@ -173,7 +175,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &m.ibo);
   });
   textures_.ForEach([](Texture& t) { glDeleteTextures(1, &t.name); });
-  for (StreamBuffer* b : {&particleBuffer_, &uiBuffer_}) {
+  for (StreamBuffer* b : {&particleBuffer_, &blobBuffer_, &uiBuffer_}) {
     if (b->vao) glDeleteVertexArrays(1, &b->vao);
     if (b->vbo) glDeleteBuffers(1, &b->vbo);
   }
@@ -421,8 +423,10 @@ void GlRenderer::MeshPass(const DrawList& list, const Mat4& view, const Mat4& vi
   for (const Queued& q : opaqueQueue_) {
     if (q.visible) DrawItem(q, false);
   }
+  BlobPass(list, viewProj);
 
   if (transparentQueue_.empty()) return;
+  currentLit_ = nullptr;
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -504,6 +508,54 @@ void GlRenderer::DrawItem(const Queued& q, bool transparent) {
   glCullFace(GL_BACK);
 }
 
+void GlRenderer::AppendQuad(const Vec3& center, const Vec3& halfU, const Vec3& halfV,
+                            const Color& color) {
+  constexpr float kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+  for (const auto& k : kCorners) {
+    const Vec3 pos = center + halfU * (k[0] * 2.0f - 1.0f) + halfV * (k[1] * 2.0f - 1.0f);
+    particleVertices_.insert(particleVertices_.end(), {pos.x, pos.y, pos.z, k[0], 1.0f - k[1],
+                                                       color.r, color.g, color.b, color.a});
+  }
+}
+
+void GlRenderer::UseParticleProgram(const Mat4& viewProj, const StreamBuffer& buffer) {
+  glUseProgram(particleProgram_);
+  SetMat4(particleViewProj_, viewProj);
+  glUniform1i(particleTexture_, 0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBindVertexArray(buffer.vao);
+}
+
+void GlRenderer::BlobPass(const DrawList& list, const Mat4& viewProj) {
+  if (list.blobs.empty()) return;
+  particleVertices_.clear();
+  for (const ShadowBlob& b : list.blobs) {
+    const Vec3 n = glm::length(b.normal) > 1e-6f ? glm::normalize(b.normal) : Vec3(0, 1, 0);
+    const Vec3 side = std::fabs(n.x) < 0.9f ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
+    const Vec3 u = glm::normalize(glm::cross(n, side)) * b.radius;
+    const Vec3 v = glm::cross(n, u);
+    AppendQuad(b.center, u, v, Color(Vec3(list.blobColor), b.opacity));
+  }
+  Upload(blobBuffer_, particleVertices_.data(), particleVertices_.size() * sizeof(float));
+  UseParticleProgram(viewProj, blobBuffer_);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glUniform1i(particleRound_, 1);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  // Pulled towards the camera so the disc wins over the surface it lies on.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  const auto count = static_cast<GLsizei>(list.blobs.size() * 6);
+  glDrawArrays(GL_TRIANGLES, 0, count);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  ++stats_.drawCalls;
+  stats_.triangles += count / 3;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
+
 void GlRenderer::ParticlePass(const DrawList& list, const Mat4& viewProj) {
   size_t total = 0;
   for (const ParticleBatch& b : list.particles) total += b.particles.size();
@@ -513,30 +565,16 @@ void GlRenderer::ParticlePass(const DrawList& list, const Mat4& viewProj) {
   const Vec3 right(rot[0]), up(rot[1]);
   particleVertices_.clear();
   particleVertices_.reserve(total * 6 * kParticleFloats);
-  constexpr float kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
   for (const ParticleBatch& b : list.particles) {
     for (const Particle& p : b.particles) {
       const float cs = std::cos(p.rotation), sn = std::sin(p.rotation);
-      const Vec3 r = (cs * right + sn * up) * (p.size * 0.5f);
-      const Vec3 u = (cs * up - sn * right) * (p.size * 0.5f);
-      for (const auto& k : kCorners) {
-        const Vec3 pos = p.position + r * (k[0] * 2.0f - 1.0f) + u * (k[1] * 2.0f - 1.0f);
-        particleVertices_.insert(
-            particleVertices_.end(),
-            {pos.x, pos.y, pos.z, k[0], 1.0f - k[1], p.color.r, p.color.g, p.color.b, p.color.a});
-      }
+      AppendQuad(p.position, (cs * right + sn * up) * (p.size * 0.5f),
+                 (cs * up - sn * right) * (p.size * 0.5f), p.color);
     }
   }
   Upload(particleBuffer_, particleVertices_.data(), particleVertices_.size() * sizeof(float));
 
-  glUseProgram(particleProgram_);
-  SetMat4(particleViewProj_, viewProj);
-  glUniform1i(particleTexture_, 0);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBindVertexArray(particleBuffer_.vao);
+  UseParticleProgram(viewProj, particleBuffer_);
   GLint first = 0;
   for (const ParticleBatch& b : list.particles) {
     const auto count = static_cast<GLsizei>(b.particles.size() * 6);

@@ -90,7 +90,11 @@ class GlRenderer final : public Renderer {
   // Null when the variant failed to build.
   LitProgram* UseLit(const Material& mat, bool transparent);
   void DrawItem(const Queued& q, bool transparent);
+  void BlobPass(const DrawList& list, const Mat4& viewProj);
   void ParticlePass(const DrawList& list, const Mat4& viewProj);
+  // Adds a quad of two triangles around center, spanning +-halfU and +-halfV.
+  void AppendQuad(const Vec3& center, const Vec3& halfU, const Vec3& halfV, const Color& color);
+  void UseParticleProgram(const Mat4& viewProj, const StreamBuffer& buffer);
   void UiPass(const DrawList& list);
   void Upload(StreamBuffer& buffer, const void* data, size_t bytes);
 
@@ -110,7 +114,7 @@ class GlRenderer final : public Renderer {
   int uiViewport_ = -1, uiTexture_ = -1;
   GlShadowMap shadowMap_;
   unsigned int whiteTexture_ = 0;
-  StreamBuffer particleBuffer_, uiBuffer_;
+  StreamBuffer particleBuffer_, blobBuffer_, uiBuffer_;
 
   // Reused every frame so drawing allocates nothing once warmed up.
   std::vector<Queued> opaqueQueue_, transparentQueue_;

@@ -95,22 +95,29 @@ bool GlShadowMap::Fit(const KeyLight& light, const std::vector<ShadowCaster>& ca
     lo = glm::min(lo, Vec3(lc.x, lc.y, -lc.z) - Vec3(r));
     hi = glm::max(hi, Vec3(lc.x, lc.y, -lc.z) + Vec3(r));
   };
+  for (const ShadowCaster& c : casters) {
+    if (c.fit) include(c.center, c.radius);
+  }
+  // Across the light only the region needs texels: the one named, or what the camera sees.
+  // Along it every caster counts, so nothing between the light and the region is cut off.
+  Vec2 acrossLo(1e30f), acrossHi(-1e30f);
   if (light.shadowRadius > 0.0f) {
-    include(light.shadowCenter, light.shadowRadius);
+    const Vec3 lc = Vec3(lightView * Vec4(light.shadowCenter, 1.0f));
+    acrossLo = Vec2(lc) - Vec2(light.shadowRadius);
+    acrossHi = Vec2(lc) + Vec2(light.shadowRadius);
+    lo.z = std::min(lo.z, -lc.z - light.shadowRadius);
+    hi.z = std::max(hi.z, -lc.z + light.shadowRadius);
   } else {
-    for (const ShadowCaster& c : casters) {
-      if (c.fit) include(c.center, c.radius);
-    }
-    // Across the light, only what the camera sees needs texels; along it, every caster counts.
-    Vec2 viewLo(1e30f), viewHi(-1e30f);
     for (const Vec3& p : view) {
       const Vec2 lp = Vec2(lightView * Vec4(p, 1.0f));
-      viewLo = glm::min(viewLo, lp);
-      viewHi = glm::max(viewHi, lp);
+      acrossLo = glm::min(acrossLo, lp);
+      acrossHi = glm::max(acrossHi, lp);
     }
-    lo = Vec3(glm::max(Vec2(lo), viewLo), lo.z);
-    hi = Vec3(glm::min(Vec2(hi), viewHi), hi.z);
+    acrossLo = glm::max(acrossLo, Vec2(lo));
+    acrossHi = glm::min(acrossHi, Vec2(hi));
   }
+  lo = Vec3(acrossLo, lo.z);
+  hi = Vec3(acrossHi, hi.z);
   if (lo.x > hi.x || lo.y > hi.y) return false;
   const float half = Quantize(0.5f * std::max(hi.x - lo.x, hi.y - lo.y));
   // Whole texels only, so a moving region does not make shadow edges shimmer.

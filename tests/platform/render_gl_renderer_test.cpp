@@ -196,6 +196,20 @@ TEST_F(GlRendererTest, KeyLightCastsAShadowBesideTheBox) {
               pixels_[corner] + pixels_[corner + 1] + pixels_[corner + 2], 3);
 }
 
+TEST_F(GlRendererTest, ShadowBlobDarkensOnlyTheSurfaceUnderIt) {
+  Material floor;
+  floor.flags = kMaterialUnlit;
+  floor.baseColor = {0.9f, 0.9f, 0.9f, 1.0f};
+  list_.opaque.push_back({cube_, glm::scale(Mat4(1.0f), Vec3(4, 4, 0.1f)), floor});
+  Draw();
+  const Rgb before = At(kWidth / 2, kHeight / 2);
+  // A disc on the front face of the slab, facing the camera.
+  list_.blobs.push_back({Vec3(0, 0, 0.05f), Vec3(0, 0, 1), 0.3f, 0.5f});
+  Draw();
+  EXPECT_LT(Sum(At(kWidth / 2, kHeight / 2)), Sum(before) - 100) << "no blob at the centre";
+  ExpectNear(At(kWidth / 2, 12), before, 1, "well outside the blob");
+}
+
 TEST_F(GlRendererTest, TransparentItemsBlendBackToFrontWhateverTheOrder) {
   Material nearRed, farBlue;
   nearRed.baseColor = {1, 0, 0, 1};
