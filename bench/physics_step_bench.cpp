@@ -28,8 +28,8 @@ struct Bowl {
     for (int i = 0; i < pieces; ++i) {
       plat::GameObject* piece = scene.CreateObject("Piece");
       piece->SetLayer(9);
-      piece->transform()->SetPosition(
-          plat::Vec3(-0.6f + 0.3f * (i % 5), 0.4f + 0.25f * (i / 25), -0.6f + 0.3f * ((i / 5) % 5)));
+      piece->transform()->SetPosition(plat::Vec3(-0.6f + 0.3f * (i % 5), 0.4f + 0.25f * (i / 25),
+                                                 -0.6f + 0.3f * ((i / 5) % 5)));
       std::vector<plat::Vec3> points;
       for (int k = 0; k < 10; ++k) {
         points.push_back(plat::Vec3((k & 1 ? 0.1f : -0.1f) + jitter(rng),

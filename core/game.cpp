@@ -9,6 +9,8 @@
 #include <fstream>
 #include <thread>
 
+#include "core/customer_components.h"
+#include "core/game_control.h"
 #include "core/game_manager.h"
 #include "core/script_runner.h"
 #include "data/config/config_loader.h"
@@ -23,10 +25,12 @@
 #include "platform/core/engine.h"
 #include "platform/core/host.h"
 #include "platform/render/renderer.h"
+#include "platform/physics/physics_components.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/ui/ui_components.h"
 #include "services/install_services.h"
 #include "tools/camera_components.h"
+#include "tools/coin_components.h"
 #include "ui/prompt.h"
 #include "ui/screen_components.h"
 #include "platform/view/camera.h"
@@ -49,6 +53,7 @@ fs::path DefaultDataDir() {
 void RegisterGameComponents(plat::ComponentRegistry& registry) {
   plat::RegisterUiComponents(registry);
   plat::RegisterAnimComponents(registry);
+  plat::RegisterPhysicsComponents(registry);
   Frame::RegisterFrameComponents(registry);
   plat::RegisterAudioComponents(registry);
   registry.Register<Frame::SoundManager>("SoundManager");
@@ -56,8 +61,11 @@ void RegisterGameComponents(plat::ComponentRegistry& registry) {
   registry.Register<plat::MeshRenderer>("MeshRenderer");
   registry.Register<plat::SceneLighting>("SceneLighting");
   registry.Register<GameManager>("GameManager");
+  registry.Register<GameControl>("GameControl");
   RegisterScreenComponents(registry);
   RegisterCameraComponents(registry);
+  RegisterCustomerComponents(registry);
+  RegisterCoinComponents(registry);
   RegisterServiceComponents(registry);
 }
 
@@ -101,6 +109,7 @@ void Game::Boot() {
   render_->SetDrawableSize(host_->drawableWidth(), host_->drawableHeight());
   engine_->AddSystem(render_);
   plat::InstallAnimSystems(*engine_);
+  plat::InstallPhysics(*engine_);
   engine_->AddSystem(plat::CreateAudioSystem(host_->headless()));
   render_->AddContributor([](plat::DrawList& list, plat::Renderer&) {
     plat::AppendParticles(plat::Engine::Current().scene(), list);

@@ -5,7 +5,6 @@
 #include "core/constant.h"
 #include "data/game_data.h"
 #include "frame/game_system.h"
-#include "frame/sound_manager.h"
 #include "platform/view/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/ui_manager.h"
@@ -79,10 +78,6 @@ void GameManager::Start() {
   // Tables first, then the save, which reads them.
   GameData::Instance().Init();
   UIManager::Instance()->OpenUI(Constant::MainUI);
-  // The shop's music from the first frame; the level controller keeps it going later.
-  if (Frame::SoundManager* sound = Frame::SoundManager::instance()) {
-    sound->PlayOnce(Constant::sound.Main01Music, 1.0f, true);
-  }
 }
 
 void GameManager::PrepareScene() {

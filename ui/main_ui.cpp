@@ -44,7 +44,6 @@ void MainUI::Deserialize(plat::FieldReader& fields) {
   fields.GetRef("talkImg", talkImg);
   fields.GetRef("talkText", talkText);
   fields.GetRef("specialPanel", specialPanel);
-  fields.GetRef("coinText", coinText);
 }
 
 void MainUI::OnEnable() {
@@ -75,7 +74,6 @@ void MainUI::Refresh() {
   level = lv >= 1 && lv <= static_cast<int>(data.levels.array.size()) ? &data.levels.array[lv - 1]
                                                                       : nullptr;
   if (plat::Text* t = dayText.Get()) t->SetText("Day " + std::to_string(day));
-  if (plat::Text* t = coinText.Get()) t->SetText(std::to_string(p.gold));
   // LEVEL FLOW: the level controller resets the scene for this level and enters `Enter` here.
   CalClient();
   if (level) {

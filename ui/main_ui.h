@@ -17,7 +17,7 @@ class Text;
 // The screen between levels: the day, the coins, a marker for each customer of the day, the
 // current customer's wish, and the ways to the level, the store, the skins and the settings.
 // Template fields: those of UIBase; "setBtn", "startBtn", "shopBtn", "perfumeBtn", "dayText",
-// "coinText", "talk", "talkImg", "talkText", "specialPanel" (paths); "served", "serving",
+// "talk", "talkImg", "talkText", "specialPanel" (paths); "served", "serving",
 // "waiting" (sprite paths); "clients" (a list of paths of marker images).
 class MainUI : public UIBase {
  public:
@@ -37,7 +37,6 @@ class MainUI : public UIBase {
   plat::Ref<plat::Text> talkText;
   plat::Ref<plat::GameObject> specialPanel;
   // The coin amount until the scene's own coin counter takes over.
-  plat::Ref<plat::Text> coinText;
   int day = 1;
   int lv = 1;
   const Level* level = nullptr;

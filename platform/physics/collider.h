@@ -33,7 +33,8 @@ class Collider : public Component {
   void OnDisable() override;
 
   // The shape at this world scale, centred on the collider's own origin.
-  virtual std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool mayBeConcave) const = 0;
+  virtual std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale,
+                                                       bool mayBeConcave) const = 0;
 
  protected:
   // A size changed: the body rebuilds its shape before the next step or query.

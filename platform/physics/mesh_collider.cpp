@@ -9,6 +9,8 @@
 namespace plat {
 namespace {
 
+constexpr float kHullMarginShare = 0.05f;
+
 // A triangle mesh shape that keeps the triangles it was made from.
 class OwnedTriangleMeshShape : public btBvhTriangleMeshShape {
  public:
@@ -54,8 +56,8 @@ void MeshCollider::Deserialize(FieldReader& f) {
     FieldReader r(*m, f.context(), "mesh");
     MeshShape shape;
     r.Get("shape", shape.shape);
-    static const char* kShapes[] = {"Box", "RoundedBox", "Cylinder", "Lathe",
-                                    "Sphere", "Capsule", "Torus"};
+    static const char* kShapes[] = {"Box",    "RoundedBox", "Cylinder", "Lathe",
+                                    "Sphere", "Capsule",    "Torus"};
     bool known = false;
     for (const char* s : kShapes) known = known || shape.shape == s;
     if (!known) r.Fail("unknown shape \"" + shape.shape + "\"");
@@ -72,9 +74,10 @@ void MeshCollider::Deserialize(FieldReader& f) {
   }
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale, bool mayBeConcave) const {
+std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale,
+                                                           bool mayBeConcave) const {
   if (points_.empty()) {
-    return std::make_unique<btSphereShape>(1e-4f);  // nothing given yet: a speck
+    return std::make_unique<btSphereShape>(1e-4f);  // nothing given yet: a tiny dot
   }
   if (!convex_ && mayBeConcave && indices_.size() >= 3) {
     auto mesh = std::make_unique<btTriangleMesh>();
@@ -82,7 +85,10 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale, bo
       mesh->addTriangle(ToBt(points_[indices_[i]] * scale), ToBt(points_[indices_[i + 1]] * scale),
                         ToBt(points_[indices_[i + 2]] * scale), true);
     }
-    return std::make_unique<OwnedTriangleMeshShape>(std::move(mesh));
+    auto shape = std::make_unique<OwnedTriangleMeshShape>(std::move(mesh));
+    // A little skin lets contacts resolve without the costly deep-penetration solver.
+    shape->setMargin(0.01f);
+    return shape;
   }
   auto hull = std::make_unique<btConvexHullShape>();
   Vec3 mn(1e30f), mx(-1e30f);
@@ -94,10 +100,11 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale, bo
   }
   hull->recalcLocalAabb();
   hull->optimizeConvexHull();
-  // The hull's margin grows it outwards: keep it small next to the piece.
+  // The hull's margin grows it outwards: keep it small next to the piece, yet thick enough
+  // that resting contacts stay in the cheap shallow case.
   const Vec3 ext = mx - mn;
   const float smallest = std::min({ext.x, ext.y, ext.z});
-  hull->setMargin(std::clamp(0.05f * smallest, 0.0005f, 0.01f));
+  hull->setMargin(std::clamp(kHullMarginShare * smallest, 0.0005f, 0.02f));
   return hull;
 }
 

@@ -44,7 +44,7 @@ struct PhysicsBody {
   bool inWorld = false;
   bool needsRebuild = true;
   bool doomed = false;
-  bool direct = false;  // the one shape is the body's shape, no compound around it
+  bool direct = false;       // the one shape is the body's shape, no compound around it
   bool movedStatic = false;  // a static the game moves is kept awake so it meets sleepers
   int layer = -1;
   int filterMask = 0;

@@ -120,7 +120,8 @@ int PhysicsWorld::bodyCount() const { return world_->getNumCollisionObjects(); }
 
 void PhysicsWorld::Register(Collider* c) {
   c->world_ = this;
-  if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+  if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end())
+    colliders_.push_back(c);
   structureDirty_ = true;
 }
 
@@ -349,7 +350,8 @@ void PhysicsWorld::RebuildShape(PhysicsBody& b) {
   // The old shapes go only once the body no longer points at them.
   b.compound = std::move(compound);
   b.shapes = std::move(shapes);
-  const btTransform pose = ToBt(bodyPos, bodyRot) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
+  const btTransform pose =
+      ToBt(bodyPos, bodyRot) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
   b.body->setWorldTransform(pose);
   b.body->setInterpolationWorldTransform(pose);
   b.lastPos = bodyPos;
@@ -366,8 +368,7 @@ void PhysicsWorld::ApplyRigidSettings(PhysicsBody& b) {
               ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
   body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  if (b.kind == PhysicsBody::Kind::kStatic ||
-      (b.kind == PhysicsBody::Kind::kTrigger && !rb)) {
+  if (b.kind == PhysicsBody::Kind::kStatic || (b.kind == PhysicsBody::Kind::kTrigger && !rb)) {
     if (b.kind == PhysicsBody::Kind::kTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body->setMassProps(0.0f, btVector3(0, 0, 0));
     body->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);

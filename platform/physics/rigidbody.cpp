@@ -111,10 +111,18 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (!b || isKinematic_) return;
   btRigidBody& body = *b->body;
   switch (mode) {
-    case ForceMode::Force: body.applyCentralForce(ToBt(force)); break;
-    case ForceMode::Acceleration: body.applyCentralForce(ToBt(force * mass_)); break;
-    case ForceMode::Impulse: body.applyCentralImpulse(ToBt(force)); break;
-    case ForceMode::VelocityChange: body.applyCentralImpulse(ToBt(force * mass_)); break;
+    case ForceMode::Force:
+      body.applyCentralForce(ToBt(force));
+      break;
+    case ForceMode::Acceleration:
+      body.applyCentralForce(ToBt(force * mass_));
+      break;
+    case ForceMode::Impulse:
+      body.applyCentralImpulse(ToBt(force));
+      break;
+    case ForceMode::VelocityChange:
+      body.applyCentralImpulse(ToBt(force * mass_));
+      break;
   }
   body.activate(true);
 }
@@ -125,10 +133,18 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, Forc
   btRigidBody& body = *b->body;
   const btVector3 rel = ToBt(position) - body.getWorldTransform().getOrigin();
   switch (mode) {
-    case ForceMode::Force: body.applyForce(ToBt(force), rel); break;
-    case ForceMode::Acceleration: body.applyForce(ToBt(force * mass_), rel); break;
-    case ForceMode::Impulse: body.applyImpulse(ToBt(force), rel); break;
-    case ForceMode::VelocityChange: body.applyImpulse(ToBt(force * mass_), rel); break;
+    case ForceMode::Force:
+      body.applyForce(ToBt(force), rel);
+      break;
+    case ForceMode::Acceleration:
+      body.applyForce(ToBt(force * mass_), rel);
+      break;
+    case ForceMode::Impulse:
+      body.applyImpulse(ToBt(force), rel);
+      break;
+    case ForceMode::VelocityChange:
+      body.applyImpulse(ToBt(force * mass_), rel);
+      break;
   }
   body.activate(true);
 }
@@ -139,10 +155,18 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   btRigidBody& body = *b->body;
   const btMatrix3x3 inertia = body.getInvInertiaTensorWorld().inverse();
   switch (mode) {
-    case ForceMode::Force: body.applyTorque(ToBt(torque)); break;
-    case ForceMode::Acceleration: body.applyTorque(inertia * ToBt(torque)); break;
-    case ForceMode::Impulse: body.applyTorqueImpulse(ToBt(torque)); break;
-    case ForceMode::VelocityChange: body.applyTorqueImpulse(inertia * ToBt(torque)); break;
+    case ForceMode::Force:
+      body.applyTorque(ToBt(torque));
+      break;
+    case ForceMode::Acceleration:
+      body.applyTorque(inertia * ToBt(torque));
+      break;
+    case ForceMode::Impulse:
+      body.applyTorqueImpulse(ToBt(torque));
+      break;
+    case ForceMode::VelocityChange:
+      body.applyTorqueImpulse(inertia * ToBt(torque));
+      break;
   }
   body.activate(true);
 }

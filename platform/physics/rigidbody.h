@@ -44,7 +44,8 @@ class Rigidbody : public Component {
   Vec3 worldCenterOfMass() const;
 
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
-  void AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(const Vec3& force, const Vec3& position,
+                          ForceMode mode = ForceMode::Force);
   void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
   // Moves the body and its Transform at once; a kinematic body sweeps its neighbours along.
   void MovePosition(const Vec3& position);

@@ -150,8 +150,7 @@ TEST_F(CoinTest, BurstSendsOneArrivePerCoinAndOneFirstArriveAfterTheFirstCoin) {
   EXPECT_EQ(order[1], kFirstArrive);
   EXPECT_EQ(recorder.First(kFirstArrive)->site, 35);
   // The last of them lands within the largest extra hover of the first.
-  EXPECT_LE(recorder.seen.back().time - recorder.First(kArrive)->time,
-            data.maxOffsetTime + 0.05);
+  EXPECT_LE(recorder.seen.back().time - recorder.First(kArrive)->time, data.maxOffsetTime + 0.05);
 
   // Every coin is back in the pool, idle, at the counter.
   EXPECT_EQ(Frame::ObjectPool::Instance()->IdleCount(Constant::Prefab_Coin), 10u);

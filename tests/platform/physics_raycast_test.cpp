@@ -151,11 +151,12 @@ TEST_F(PhysicsRaycastTest, CameraRayThroughTheScreenCentre) {
   Box("Aside", Vec3(3, 0, 0), Vec3(1));
   RaycastHit hit;
   const Vec2 centre = engine().screenSize() * 0.5f;
-  ASSERT_TRUE(world_->RaycastFromScreen(*cam->GetComponent<Camera>(), centre, 100, kAllLayers, hit));
+  ASSERT_TRUE(
+      world_->RaycastFromScreen(*cam->GetComponent<Camera>(), centre, 100, kAllLayers, hit));
   EXPECT_EQ(hit.gameObject()->name(), "Target");
   EXPECT_NEAR(hit.point.z, 0.5f, 1e-3f);
-  EXPECT_FALSE(world_->RaycastFromScreen(*cam->GetComponent<Camera>(), Vec2(1, 1), 100,
-                                         kAllLayers, hit));
+  EXPECT_FALSE(
+      world_->RaycastFromScreen(*cam->GetComponent<Camera>(), Vec2(1, 1), 100, kAllLayers, hit));
 }
 
 TEST_F(PhysicsRaycastTest, ParticlesHitTriggerVolumesThroughTheQuery) {
