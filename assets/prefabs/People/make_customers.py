@@ -1,5 +1,5 @@
 import json, os
-A = '/work/main/assets/prefabs'
+A = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')  # assets/prefabs
 
 def mesh(shape, color, **kw):
     m = {"shape": shape}
