@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_host.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 
 #include "platform/core/engine.h"
@@ -76,6 +78,11 @@ float SdlHost::NextDelta() {
   return std::clamp(dt, 0.0f, 0.25f);
 }
 
-void SdlHost::Present() { window_->Swap(); }
+void SdlHost::Present() {
+  // Let the frame finish before the next is queued: a software driver otherwise keeps
+  // queuing frames and its memory grows with them.
+  glFinish();
+  window_->Swap();
+}
 
 }  // namespace plat

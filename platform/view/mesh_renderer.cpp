@@ -46,6 +46,29 @@ MeshId MeshCache::Upload(const MeshShape& shape, Renderer& renderer) {
   return id;
 }
 
+MeshId MeshCache::Upload(const std::shared_ptr<const MeshData>& mesh, Renderer& renderer) {
+  auto it = custom_.find(mesh.get());
+  if (it != custom_.end()) {
+    if (it->second.first.lock() == mesh) return it->second.second;
+    renderer.FreeMesh(it->second.second);  // the address was reused by a new mesh
+    custom_.erase(it);
+  }
+  const MeshId id = renderer.UploadMesh(*mesh);
+  custom_.emplace(mesh.get(), std::make_pair(std::weak_ptr<const MeshData>(mesh), id));
+  return id;
+}
+
+void MeshCache::ReleaseUnused(Renderer& renderer) {
+  for (auto it = custom_.begin(); it != custom_.end();) {
+    if (it->second.first.expired()) {
+      renderer.FreeMesh(it->second.second);
+      it = custom_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void MeshRenderer::Deserialize(FieldReader& f) {
   if (const nlohmann::json* m = f.Raw("mesh")) {
     FieldReader r(*m, f.context(), "mesh");

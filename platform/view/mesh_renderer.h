@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/draw_list.h"
@@ -35,7 +36,14 @@ class MeshCache {
  public:
   const MeshData& Get(const MeshShape& shape);
   MeshId Upload(const MeshShape& shape, Renderer& renderer);
-  void ForgetUploads() { uploads_.clear(); }
+  // A mesh made at run time (a fracture piece), uploaded once while someone holds it.
+  MeshId Upload(const std::shared_ptr<const MeshData>& mesh, Renderer& renderer);
+  // Frees the uploads of run-time meshes nobody holds any more.
+  void ReleaseUnused(Renderer& renderer);
+  void ForgetUploads() {
+    uploads_.clear();
+    custom_.clear();
+  }
 
  private:
   struct Entry {
@@ -43,6 +51,7 @@ class MeshCache {
   };
   std::vector<std::pair<std::string, std::unique_ptr<Entry>>> meshes_;
   std::vector<std::pair<std::string, MeshId>> uploads_;
+  std::unordered_map<const MeshData*, std::pair<std::weak_ptr<const MeshData>, MeshId>> custom_;
 };
 
 // Draws a procedural mesh with a material.
@@ -54,6 +63,8 @@ class MeshRenderer : public Component {
 
   MeshShape shape;
   Material material;
+  // When set, shown instead of the shape.
+  std::shared_ptr<const MeshData> custom;
 
   void SetShape(MeshShape s) { shape = std::move(s); }
   void Deserialize(FieldReader& fields) override;

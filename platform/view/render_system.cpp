@@ -1,5 +1,6 @@
 #include "platform/view/render_system.h"
 
+#include "platform/render/gl_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/templates.h"
@@ -22,23 +23,30 @@ void SceneLighting::Deserialize(FieldReader& f) {
 }
 
 RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer, bool drawEveryFrame)
-    : renderer_(std::move(renderer)), drawEveryFrame_(drawEveryFrame) {}
+    : renderer_(std::move(renderer)), drawEveryFrame_(drawEveryFrame) {
+  auto* gl = dynamic_cast<GlRenderer*>(renderer_.get());
+  // A software rasteriser spends a third of a frame on the shadow map; it goes without.
+  shadowsAllowed_ = !(gl && gl->IsSoftware());
+}
 
 void RenderSystem::Build() {
   Engine& engine = Engine::Current();
   list_.Clear();
+  meshes_.ReleaseUnused(*renderer_);
   if (SceneLighting* l = engine.scene().FindObjectOfType<SceneLighting>()) {
     list_.clearColor = l->clearColor;
     list_.ambient = l->ambient;
     list_.rimLight = l->rimLight;
     list_.light = l->light;
   }
+  if (!shadowsAllowed_) list_.light.shadows = false;
   if (Camera* cam = Camera::main()) {
     list_.camera = cam->View(drawableW_, drawableH_);
     for (MeshRenderer* m : engine.scene().FindObjectsOfType<MeshRenderer>()) {
       if (!m->isActiveAndEnabled()) continue;
       MeshItem item;
-      item.mesh = meshes_.Upload(m->shape, *renderer_);
+      item.mesh = m->custom ? meshes_.Upload(m->custom, *renderer_)
+                            : meshes_.Upload(m->shape, *renderer_);
       if (!item.mesh) continue;
       item.model = m->transform()->localToWorldMatrix();
       item.material = m->material;

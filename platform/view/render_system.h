@@ -51,6 +51,7 @@ class RenderSystem : public EngineSystem {
 
   std::unique_ptr<Renderer> renderer_;
   bool drawEveryFrame_;
+  bool shadowsAllowed_ = true;
   MeshCache meshes_;
   std::vector<Contributor> contributors_;
   DrawList list_;

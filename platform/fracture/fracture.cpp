@@ -1,0 +1,177 @@
+#include "platform/fracture/fracture.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/engine.h"
+#include "platform/fracture/convex_split.h"
+#include "platform/fracture/fracture_manager.h"
+#include "platform/fracture/fracture_planner.h"
+#include "platform/fracture/fracture_random.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/templates.h"
+#include "platform/view/mesh_renderer.h"
+
+namespace plat {
+namespace {
+
+constexpr float kMinFragmentMass = 0.001f;
+
+// Shape meshes built once per run, shared by every piece showing the same shape.
+struct FractureShapeMeshes {
+  std::unordered_map<std::string, std::shared_ptr<const MeshData>> byKey;
+};
+
+std::vector<Vec3> Positions(const MeshData& mesh) {
+  std::vector<Vec3> out;
+  out.reserve(mesh.vertices.size());
+  for (const Vertex& v : mesh.vertices) out.push_back(v.position);
+  return out;
+}
+
+Rigidbody* BodyOf(GameObject& o) {
+  if (Rigidbody* rb = o.GetComponent<Rigidbody>()) return rb;
+  if (Collider* c = o.GetComponent<Collider>()) return c->attachedRigidbody();
+  return o.GetComponentInParent<Rigidbody>();
+}
+
+}  // namespace
+
+bool Fracture::TakeMesh() {
+  if (mesh_) return true;
+  MeshRenderer* r = gameObject()->GetComponent<MeshRenderer>();
+  if (!r) return false;
+  if (r->custom) {
+    mesh_ = r->custom;
+    return true;
+  }
+  auto& cache = engine().Service<FractureShapeMeshes>().byKey;
+  const std::string key = r->shape.Key();
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    it = cache.emplace(key, std::make_shared<const MeshData>(r->shape.Build())).first;
+  }
+  mesh_ = it->second;
+  return true;
+}
+
+void Fracture::Measure() {
+  if (!mesh_ || mesh_->vertices.empty()) return;
+  Vec3 mn, mx;
+  MeshAabb(*mesh_, mn, mx);
+  const Mat4& m = transform()->localToWorldMatrix();
+  Vec3 wmn(1e30f), wmx(-1e30f);
+  for (int k = 0; k < 8; ++k) {
+    const Vec3 corner((k & 1) ? mx.x : mn.x, (k & 2) ? mx.y : mn.y, (k & 4) ? mx.z : mn.z);
+    const Vec3 w = Vec3(m * Vec4(corner, 1.0f));
+    wmn = glm::min(wmn, w);
+    wmx = glm::max(wmx, w);
+  }
+  boundsSize_ = glm::length(wmx - wmn);
+}
+
+void Fracture::Initialize() {
+  if (initialized_) return;
+  initialized_ = true;
+  if (!TakeMesh()) return;
+  Measure();
+  if (!simulate) return;
+  GameObject* o = gameObject();
+  if (o->GetComponent<Rigidbody>()) return;
+  if (!o->GetComponent<Collider>()) o->AddComponent<MeshCollider>()->SetPoints(Positions(*mesh_));
+  o->AddComponent<Rigidbody>();
+}
+
+void Fracture::Prepare() {
+  if (!prepared_.empty() || demolished_) return;
+  if (!TakeMesh()) return;
+  prepared_ = SplitIntoPieces(*mesh_, fragmentCount, seed);
+}
+
+std::vector<GameObject*> Fracture::Demolish() {
+  GameObject* self = gameObject();
+  if (demolished_ || !self || self->destroyPending() || !self->activeInHierarchy()) return {};
+  if (maxDepth > 0 && depth_ >= maxDepth) return {};
+  if (!initialized_) Initialize();
+  if (!mesh_ || fragmentCount < 2) return {};
+  Prepare();
+  std::vector<MeshData> pieces = std::move(prepared_);
+  prepared_.clear();
+  if (pieces.size() < 2) return {};
+
+  float total = 0.0f;
+  std::vector<float> volumes;
+  volumes.reserve(pieces.size());
+  for (const MeshData& p : pieces) total += volumes.emplace_back(MeshVolume(p));
+  std::vector<GameObject*> out;
+  out.reserve(pieces.size());
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const float share = total > 0.0f ? volumes[i] / total : 1.0f / pieces.size();
+    out.push_back(BuildFragment(pieces[i], static_cast<int>(i), share));
+  }
+  demolished_ = true;
+  FractureManager::NotifyDemolished(engine(), *this, out);
+  engine().scene().Destroy(self);
+  return out;
+}
+
+GameObject* Fracture::BuildFragment(const MeshData& local, int index, float volumeShare) {
+  GameObject* self = gameObject();
+  Transform* src = transform();
+  const Vec3 centre = MeshCentroid(local);
+  auto mesh = std::make_shared<MeshData>(local);
+  for (Vertex& v : mesh->vertices) v.position -= centre;
+
+  FractureManager& manager = FractureManager::Of(engine());
+  GameObject* o =
+      engine().scene().CreateObject(self->name() + "_" + std::to_string(index + 1),
+                                    manager.transform());
+  Transform* t = o->transform();
+  t->SetPosition(src->TransformPoint(centre));
+  t->SetRotation(src->rotation());
+  const Vec3 holderScale = manager.transform()->lossyScale();
+  t->SetLocalScale(src->lossyScale() / holderScale);
+  o->SetLayer(NameToLayer("Broken"));
+  o->SetTag(self->tag());
+
+  auto* view = o->AddComponent<MeshRenderer>();
+  view->custom = mesh;
+  if (const MeshRenderer* from = self->GetComponent<MeshRenderer>()) view->material = from->material;
+
+  o->AddComponent<MeshCollider>()->SetPoints(Positions(*mesh));
+  auto* body = o->AddComponent<Rigidbody>();
+  if (Rigidbody* parentBody = BodyOf(*self)) {
+    body->SetMass(std::max(kMinFragmentMass, parentBody->mass() * volumeShare));
+    body->SetDrag(parentBody->drag());
+    body->SetAngularDrag(parentBody->angularDrag());
+    if (!parentBody->isKinematic()) body->SetVelocity(parentBody->velocity());
+  } else {
+    body->SetMass(std::max(kMinFragmentMass, volumeShare));
+  }
+
+  auto* f = o->AddComponent<Fracture>();
+  f->fragmentCount = fragmentCount;
+  f->maxDepth = maxDepth;
+  f->simulate = simulate;
+  f->seed = FractureRandom::ChildSeed(seed, index);
+  f->depth_ = depth_ + 1;
+  f->mesh_ = std::move(mesh);
+  f->initialized_ = true;
+  f->Measure();
+  return o;
+}
+
+void Fracture::Deserialize(FieldReader& f) {
+  f.Get("fragmentCount", fragmentCount);
+  f.Get("maxDepth", maxDepth);
+  int s = 0;
+  if (f.Get("seed", s)) seed = static_cast<uint64_t>(static_cast<uint32_t>(s));
+  f.Get("simulate", simulate);
+  if (fragmentCount < 2) f.Fail("field \"fragmentCount\": a demolition makes at least 2 pieces");
+}
+
+}  // namespace plat
