@@ -49,26 +49,26 @@ void Group(std::string& text) {
   for (size_t i = end; i > start + 3; i -= 3) text.insert(i - 3, 1, ',');
 }
 
-int SpecPrecision(std::string_view spec, int fallback) {
-  if (spec.size() <= 1) return fallback;
+int PatternPrecision(std::string_view pattern, int fallback) {
+  if (pattern.size() <= 1) return fallback;
   int n = 0;
-  auto r = std::from_chars(spec.data() + 1, spec.data() + spec.size(), n);
+  auto r = std::from_chars(pattern.data() + 1, pattern.data() + pattern.size(), n);
   return r.ec == std::errc() ? std::min(n, 99) : fallback;
 }
 
 // Custom numeric patterns made of '0', '#', '.' and ',' ("0.00", "#,##0", "00").
-bool IsCustomPattern(std::string_view spec) {
-  if (spec.empty()) return false;
-  for (char c : spec) {
+bool IsCustomPattern(std::string_view pattern) {
+  if (pattern.empty()) return false;
+  for (char c : pattern) {
     if (c != '0' && c != '#' && c != '.' && c != ',') return false;
   }
   return true;
 }
 
-void AppendCustom(std::string& out, double v, std::string_view spec) {
-  const size_t dot = spec.find('.');
-  std::string_view intPart = spec.substr(0, dot);
-  std::string_view fracPart = dot == std::string_view::npos ? "" : spec.substr(dot + 1);
+void AppendCustom(std::string& out, double v, std::string_view pattern) {
+  const size_t dot = pattern.find('.');
+  std::string_view intPart = pattern.substr(0, dot);
+  std::string_view fracPart = dot == std::string_view::npos ? "" : pattern.substr(dot + 1);
   int minInt = 0;
   for (char c : intPart) minInt += c == '0';
   int zeros = 0, hashes = 0;
@@ -101,7 +101,7 @@ void AppendCustom(std::string& out, double v, std::string_view spec) {
 
 }  // namespace
 
-void FormatArg::AppendTo(std::string& out, std::string_view spec) const {
+void FormatArg::AppendTo(std::string& out, std::string_view pattern) const {
   if (kind_ == Kind::Text) {
     out += text_;
     return;
@@ -117,7 +117,7 @@ void FormatArg::AppendTo(std::string& out, std::string_view spec) const {
   auto appendInteger = [&](std::string& s) {
     s += kind_ == Kind::Int ? std::to_string(int_) : std::to_string(uint_);
   };
-  if (spec.empty() || spec == "G" || spec == "g") {
+  if (pattern.empty() || pattern == "G" || pattern == "g") {
     if (integer) {
       appendInteger(out);
     } else {
@@ -125,32 +125,32 @@ void FormatArg::AppendTo(std::string& out, std::string_view spec) const {
     }
     return;
   }
-  if (IsCustomPattern(spec)) {
-    AppendCustom(out, asDouble, spec);
+  if (IsCustomPattern(pattern)) {
+    AppendCustom(out, asDouble, pattern);
     return;
   }
-  const char f = static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])));
+  const char f = static_cast<char>(std::toupper(static_cast<unsigned char>(pattern[0])));
   std::string text;
   switch (f) {
     case 'D':
       if (integer) {
         appendInteger(text);
         const bool negative = text[0] == '-';
-        const int width = SpecPrecision(spec, 0);
+        const int width = PatternPrecision(pattern, 0);
         const int digits = static_cast<int>(text.size()) - (negative ? 1 : 0);
         if (digits < width) text.insert(negative ? 1 : 0, width - digits, '0');
         break;
       }
       [[fallthrough]];
     case 'F':
-      AppendFixed(text, asDouble, SpecPrecision(spec, 2));
+      AppendFixed(text, asDouble, PatternPrecision(pattern, 2));
       break;
     case 'N':
-      AppendFixed(text, asDouble, SpecPrecision(spec, 2));
+      AppendFixed(text, asDouble, PatternPrecision(pattern, 2));
       Group(text);
       break;
     case 'P':
-      AppendFixed(text, asDouble * 100.0, SpecPrecision(spec, 2));
+      AppendFixed(text, asDouble * 100.0, PatternPrecision(pattern, 2));
       text += '%';
       break;
     case 'X':
@@ -159,16 +159,16 @@ void FormatArg::AppendTo(std::string& out, std::string_view spec) const {
         const uint64_t bits = kind_ == Kind::Int ? static_cast<uint64_t>(int_) : uint_;
         auto r = std::to_chars(buf, buf + sizeof buf, bits, 16);
         text.assign(buf, r.ptr);
-        if (spec[0] == 'X') {
+        if (pattern[0] == 'X') {
           for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
-        const int width = SpecPrecision(spec, 0);
+        const int width = PatternPrecision(pattern, 0);
         if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
         break;
       }
       [[fallthrough]];
     default:
-      plat::Log::Error("Utils.Format: unknown format \"" + std::string(spec) + "\"");
+      plat::Log::Error("Utils.Format: unknown format \"" + std::string(pattern) + "\"");
       if (integer) {
         appendInteger(text);
       } else {
@@ -211,9 +211,9 @@ std::string Utils::Format(std::string_view src, std::initializer_list<FormatArg>
       break;
     }
     std::string_view body = src.substr(i + 1, close - i - 1);
-    std::string_view spec;
+    std::string_view pattern;
     if (size_t colon = body.find(':'); colon != std::string_view::npos) {
-      spec = body.substr(colon + 1);
+      pattern = body.substr(colon + 1);
       body = body.substr(0, colon);
     }
     int align = 0;
@@ -230,7 +230,7 @@ std::string Utils::Format(std::string_view src, std::initializer_list<FormatArg>
                        std::string(src) + "\"");
     } else {
       const size_t start = sb.size();
-      argv[index].AppendTo(sb, spec);
+      argv[index].AppendTo(sb, pattern);
       const size_t width = static_cast<size_t>(std::abs(align));
       const size_t len = sb.size() - start;
       if (len < width) {

@@ -35,8 +35,8 @@ class FormatArg {
   }
 
   // Writes the value as the game's texts expect: floats shortest ("1.5", "3"), bools
-  // "True"/"False"; spec is a format such as "F2", "D3", "N0", "X" or "P0".
-  void AppendTo(std::string& out, std::string_view spec) const;
+  // "True"/"False"; pattern is a format such as "F2", "D3", "N0", "X" or "P0".
+  void AppendTo(std::string& out, std::string_view pattern) const;
 
  private:
   Kind kind_ = Kind::Text;

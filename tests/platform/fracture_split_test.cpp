@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -34,13 +35,16 @@ bool IsClosed(const MeshData& m) {
   return !edges.empty();
 }
 
-// Convex: no vertex lies outside the plane of any non-degenerate face.
+// Convex: no vertex lies outside the plane of any face big enough for its plane to be sure
+// (a cut close to a corner leaves slivers whose float normal is rough).
 bool IsConvex(const MeshData& m, float tolerance) {
   for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
     const Vec3 a = m.vertices[m.indices[t]].position;
-    const Vec3 n = glm::cross(m.vertices[m.indices[t + 1]].position - a,
-                              m.vertices[m.indices[t + 2]].position - a);
-    if (glm::length(n) < 1e-7f) continue;
+    const Vec3 b = m.vertices[m.indices[t + 1]].position;
+    const Vec3 c = m.vertices[m.indices[t + 2]].position;
+    const Vec3 n = glm::cross(b - a, c - a);
+    const float longest = std::max({glm::length(b - a), glm::length(c - b), glm::length(a - c)});
+    if (longest <= 0.0f || glm::length(n) / longest < 1e-3f) continue;  // least height
     const Vec3 u = glm::normalize(n);
     for (const Vertex& v : m.vertices) {
       if (glm::dot(u, v.position - a) > tolerance) return false;
@@ -58,6 +62,13 @@ std::vector<ShapeCase> Shapes() {
   return {{"box", mesh_gen::Box(Vec3(1.0f, 0.6f, 0.4f))},
           {"sphere", mesh_gen::Sphere(0.5f, 8, 12)},
           {"cylinder", mesh_gen::Cylinder(0.3f, 1.0f, 10)}};
+}
+
+TEST(FractureSplitTest, ChecksTellOpenAndConcaveMeshes) {
+  MeshData open = mesh_gen::Box(Vec3(1.0f));
+  open.indices.resize(open.indices.size() - 3);
+  EXPECT_FALSE(IsClosed(open));
+  EXPECT_FALSE(IsConvex(mesh_gen::Torus(0.5f, 0.1f, 12, 8), 1e-4f));
 }
 
 TEST(FractureSplitTest, CutKeepsBothHalvesClosedConvexAndTheVolume) {

@@ -294,6 +294,6 @@ def register(cat):
         cat.put("UI/Client" + kind, client_marker(kind), note="customer marker")
     cat.put("UI/BadgeVip", badge(LILAC, lambda s, cx, cy, size: crown_shape(
         cx, cy + size * 0.02, size * 0.56, GOLD, GOLD_RIM)), note="VIP badge")
-    cat.put("UI/BadgeSpecial", badge(ROSE, lambda s, cx, cy, size: path(
+    cat.put("UI/BadgeUnique", badge(ROSE, lambda s, cx, cy, size: path(
         rounded_polygon(star_points(cx, cy + 2, size * 0.3, size * 0.13), 2.5), WHITE)),
         note="special customer badge")
