@@ -18,7 +18,7 @@
 namespace {
 
 std::shared_ptr<const plat::MeshData> PieceMesh() {
-  static auto mesh = std::make_shared<const plat::MeshData>(plat::mesh_gen::Sphere(0.1f, 8, 12));
+  static auto mesh = std::make_shared<const plat::MeshData>(plat::mesh_gen::Sphere(0.1f, 9, 12));
   return mesh;
 }
 

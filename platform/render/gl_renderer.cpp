@@ -159,7 +159,7 @@ bool GlRenderer::BuildLit(int variant, std::string& error) {
   lp.rim = Uniform(p, "uRim");
   lp.base = Uniform(p, "uBase");
   lp.emission = Uniform(p, "uEmission");
-  lp.spec = Uniform(p, "uSpec");
+  lp.highlight = Uniform(p, "uHighlight");
   lp.shadowMap = Uniform(p, "uShadowMap");
   lp.shadow = Uniform(p, "uShadow");
   lp.liquid = Uniform(p, "uLiquid");
@@ -480,7 +480,7 @@ void GlRenderer::DrawItem(const Queued& q, bool transparent) {
   glUniform4f(lp.base, base.r, base.g, base.b, std::clamp(mat.opacity, 0.0f, 1.0f));
   const Vec3 emission = unlit ? Vec3(mat.emission) : ToLinear(mat.emission);
   glUniform3fv(lp.emission, 1, glm::value_ptr(emission));
-  glUniform2f(lp.spec, std::max(mat.shininess, 1.0f), mat.specular);
+  glUniform2f(lp.highlight, std::max(mat.shininess, 1.0f), mat.specular);
   if (mat.flags & kMaterialLiquid) {
     const LiquidLook& l = mat.liquid;
     glUniform3f(lp.liquid, l.bottomY, l.levelY, l.foamHeight);

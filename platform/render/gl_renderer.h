@@ -56,7 +56,7 @@ class GlRenderer final : public Renderer {
     bool failed = false;
     uint64_t frame = 0;  // the frame whose shared uniforms it holds
     int viewProj, model, normalMat, worldToShadow, normalBias, cameraPos, view, toLight, lightColor,
-        ambient, rim, base, emission, spec, shadowMap, shadow, liquid, liquidTop, foam;
+        ambient, rim, base, emission, highlight, shadowMap, shadow, liquid, liquidTop, foam;
   };
   // Shared by every item of a frame; set on each variant the first time it is used.
   struct FrameUniforms {

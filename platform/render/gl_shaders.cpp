@@ -77,7 +77,7 @@ in vec3 vHalf;
 uniform vec3 uToLight;
 uniform vec3 uAmbient;
 uniform float uRim;
-uniform vec2 uSpec;
+uniform vec2 uHighlight;
 #elif !defined(UNLIT)
 in vec3 vAmbient;
 in float vDiffuse;
@@ -135,9 +135,9 @@ void main() {
   float ndl = dot(n, uToLight);
   float lit = max(ndl, 0.0) * shadow;
   // exp2(s * (x - 1) / ln 2) stands in for pow(x, s): close where a highlight is visible.
-  float spec = uSpec.y * exp2(uSpec.x * 1.4427 * (min(dot(n, vHalf), 1.0) - 1.0)) * step(0.0, ndl);
+  float highlight = uHighlight.y * exp2(uHighlight.x * 1.4427 * (min(dot(n, vHalf), 1.0) - 1.0)) * step(0.0, ndl);
   vec3 color = albedo * (uAmbient * (0.8 + 0.2 * n.y) + uLightColor * lit);
-  color += uLightColor * (spec * lit);
+  color += uLightColor * (highlight * lit);
   float edge = 1.0 - clamp(dot(n, vView), 0.0, 1.0);
   float fresnel = edge * edge * edge;
   color += (uRim * fresnel) * mix(uAmbient, vec3(1.0), 0.6);
@@ -148,7 +148,7 @@ void main() {
   // A bright vertical streak and bright edges, as painted glass has.
   float nx = (mat3(uView) * n).x;
   float streak = smoothstep(0.28, 0.36, nx) * (1.0 - smoothstep(0.5, 0.6, nx));
-  float glint = fresnel * 0.7 + streak * 0.75 + spec;
+  float glint = fresnel * 0.7 + streak * 0.75 + highlight;
   color += vec3(glint);
   alpha = clamp(alpha + (1.0 - alpha) * min(glint, 1.0), 0.0, 1.0);
 #endif
