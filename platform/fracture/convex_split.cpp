@@ -191,4 +191,18 @@ void MeshAabb(const MeshData& mesh, Vec3& mn, Vec3& mx) {
   }
 }
 
+std::vector<Vec3> DistinctPositions(const MeshData& mesh) {
+  std::vector<Vec3> out;
+  out.reserve(mesh.vertices.size());
+  for (const Vertex& v : mesh.vertices) out.push_back(v.position);
+  auto less = [](const Vec3& a, const Vec3& b) {
+    if (a.x != b.x) return a.x < b.x;
+    if (a.y != b.y) return a.y < b.y;
+    return a.z < b.z;
+  };
+  std::sort(out.begin(), out.end(), less);
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 }  // namespace plat

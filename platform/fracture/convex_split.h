@@ -30,5 +30,7 @@ SplitResult SplitConvexMesh(const MeshData& mesh, const SplitPlane& plane);
 float MeshVolume(const MeshData& mesh);
 Vec3 MeshCentroid(const MeshData& mesh);  // centre of the enclosed volume
 void MeshAabb(const MeshData& mesh, Vec3& min, Vec3& max);
+// The mesh's distinct corner positions (a cut repeats each one in every face that meets it).
+std::vector<Vec3> DistinctPositions(const MeshData& mesh);
 
 }  // namespace plat

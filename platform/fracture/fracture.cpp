@@ -26,13 +26,6 @@ struct FractureShapeMeshes {
   std::unordered_map<std::string, std::shared_ptr<const MeshData>> byKey;
 };
 
-std::vector<Vec3> Positions(const MeshData& mesh) {
-  std::vector<Vec3> out;
-  out.reserve(mesh.vertices.size());
-  for (const Vertex& v : mesh.vertices) out.push_back(v.position);
-  return out;
-}
-
 Rigidbody* BodyOf(GameObject& o) {
   if (Rigidbody* rb = o.GetComponent<Rigidbody>()) return rb;
   if (Collider* c = o.GetComponent<Collider>()) return c->attachedRigidbody();
@@ -82,7 +75,7 @@ void Fracture::Initialize() {
   if (!simulate) return;
   GameObject* o = gameObject();
   if (o->GetComponent<Rigidbody>()) return;
-  if (!o->GetComponent<Collider>()) o->AddComponent<MeshCollider>()->SetPoints(Positions(*mesh_));
+  if (!o->GetComponent<Collider>()) o->AddComponent<MeshCollider>()->SetPoints(DistinctPositions(*mesh_));
   o->AddComponent<Rigidbody>();
 }
 
@@ -142,7 +135,7 @@ GameObject* Fracture::BuildFragment(const MeshData& local, int index, float volu
   view->custom = mesh;
   if (const MeshRenderer* from = self->GetComponent<MeshRenderer>()) view->material = from->material;
 
-  o->AddComponent<MeshCollider>()->SetPoints(Positions(*mesh));
+  o->AddComponent<MeshCollider>()->SetPoints(DistinctPositions(*mesh));
   auto* body = o->AddComponent<Rigidbody>();
   if (Rigidbody* parentBody = BodyOf(*self)) {
     body->SetMass(std::max(kMinFragmentMass, parentBody->mass() * volumeShare));

@@ -55,20 +55,7 @@ void MeshCollider::Deserialize(FieldReader& f) {
     if (f.Has("points")) f.Fail("give \"points\" or \"mesh\", not both");
     FieldReader r(*m, f.context(), "mesh");
     MeshShape shape;
-    r.Get("shape", shape.shape);
-    static const char* kShapes[] = {"Box",    "RoundedBox", "Cylinder", "Lathe",
-                                    "Sphere", "Capsule",    "Torus"};
-    bool known = false;
-    for (const char* s : kShapes) known = known || shape.shape == s;
-    if (!known) r.Fail("unknown shape \"" + shape.shape + "\"");
-    r.Get("size", shape.size);
-    r.Get("radius", shape.radius);
-    r.Get("height", shape.height);
-    r.Get("minor", shape.minor);
-    r.Get("segments", shape.segments);
-    r.Get("rings", shape.rings);
-    r.Get("profile", shape.profile);
-    if (shape.shape == "Lathe" && shape.profile.size() < 2) r.Fail("a lathe needs a profile");
+    shape.Deserialize(r);
     r.Finish();
     SetMesh(shape.Build());
   }

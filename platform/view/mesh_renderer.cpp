@@ -25,6 +25,23 @@ MeshData MeshShape::Build() const {
   return mesh_gen::Box(size);
 }
 
+void MeshShape::Deserialize(FieldReader& r) {
+  r.Get("shape", shape);
+  static const char* kShapes[] = {"Box", "RoundedBox", "Cylinder", "Lathe",
+                                  "Sphere", "Capsule", "Torus"};
+  bool known = false;
+  for (const char* s : kShapes) known = known || shape == s;
+  if (!known) r.Fail("unknown shape \"" + shape + "\"");
+  r.Get("size", size);
+  r.Get("radius", radius);
+  r.Get("height", height);
+  r.Get("minor", minor);
+  r.Get("segments", segments);
+  r.Get("rings", rings);
+  r.Get("profile", profile);
+  if (shape == "Lathe" && profile.size() < 2) r.Fail("a lathe needs a profile");
+}
+
 const MeshData& MeshCache::Get(const MeshShape& shape) {
   const std::string key = shape.Key();
   for (auto& [k, e] : meshes_) {
@@ -72,20 +89,7 @@ void MeshCache::ReleaseUnused(Renderer& renderer) {
 void MeshRenderer::Deserialize(FieldReader& f) {
   if (const nlohmann::json* m = f.Raw("mesh")) {
     FieldReader r(*m, f.context(), "mesh");
-    r.Get("shape", shape.shape);
-    static const char* kShapes[] = {"Box", "RoundedBox", "Cylinder", "Lathe",
-                                    "Sphere", "Capsule", "Torus"};
-    bool known = false;
-    for (const char* s : kShapes) known = known || shape.shape == s;
-    if (!known) r.Fail("unknown shape \"" + shape.shape + "\"");
-    r.Get("size", shape.size);
-    r.Get("radius", shape.radius);
-    r.Get("height", shape.height);
-    r.Get("minor", shape.minor);
-    r.Get("segments", shape.segments);
-    r.Get("rings", shape.rings);
-    r.Get("profile", shape.profile);
-    if (shape.shape == "Lathe" && shape.profile.size() < 2) r.Fail("a lathe needs a profile");
+    shape.Deserialize(r);
     r.Finish();
   }
   f.Get("color", material.baseColor);

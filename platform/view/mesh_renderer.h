@@ -29,6 +29,8 @@ struct MeshShape {
 
   std::string Key() const;
   MeshData Build() const;
+  // Reads a shape object of a template (the fields above); an unknown shape is an error.
+  void Deserialize(FieldReader& fields);
 };
 
 // Meshes made from shapes, shared by every renderer that shows the same shape.
