@@ -1,5 +1,5 @@
-// One demolition of a 192-triangle convex piece into 4 fragments, with and without the cut
-// made ahead, and the cut alone.
+// One demolition of a 192-triangle convex piece into 4 fragments: with and without the cut
+// made ahead, with the physics step that builds the fragments' hulls, and the cut alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -76,6 +76,25 @@ void BM_DemolishPrepared(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DemolishPrepared)->Unit(benchmark::kMicrosecond);
+
+// The fragments' collision hulls are built by the next physics step: count it with the split.
+void BM_DemolishThenStep(benchmark::State& state) {
+  Stage stage;
+  plat::PhysicsWorld& world = plat::PhysicsWorld::Of(stage.engine);
+  uint64_t seed = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    plat::Fracture* f = stage.Piece(seed++);
+    world.FixedStep(0.02f);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(f->Demolish());
+    world.FixedStep(0.02f);
+    state.PauseTiming();
+    stage.Clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DemolishThenStep)->Unit(benchmark::kMicrosecond);
 
 void BM_SplitIntoFour(benchmark::State& state) {
   const auto mesh = PieceMesh();

@@ -23,17 +23,6 @@ Vertex Cross(const Vertex& front, float df, const Vertex& back, float db) {
   return v;
 }
 
-void Emit(MeshData& out, const Vertex* poly, int count) {
-  if (count < 3) return;
-  const uint32_t base = static_cast<uint32_t>(out.vertices.size());
-  for (int i = 0; i < count; ++i) out.vertices.push_back(poly[i]);
-  for (int i = 1; i + 1 < count; ++i) {
-    out.indices.push_back(base);
-    out.indices.push_back(base + i);
-    out.indices.push_back(base + i + 1);
-  }
-}
-
 void AddCap(MeshData& out, const std::vector<Vec3>& ring, const Vec3& normal, bool reverse) {
   const uint32_t base = static_cast<uint32_t>(out.vertices.size());
   const int n = static_cast<int>(ring.size());
@@ -73,43 +62,75 @@ SplitResult SplitConvexMesh(const MeshData& mesh, const SplitPlane& plane) {
     r.back = mesh;
     return r;
   }
+  // Both halves share the original vertices they keep and the points where an edge is cut.
+  std::vector<int32_t> frontIndex(mesh.vertices.size(), -1), backIndex(mesh.vertices.size(), -1);
+  auto keep = [&mesh](MeshData& out, std::vector<int32_t>& map, uint32_t id) {
+    if (map[id] < 0) {
+      map[id] = static_cast<int32_t>(out.vertices.size());
+      out.vertices.push_back(mesh.vertices[id]);
+    }
+    return static_cast<uint32_t>(map[id]);
+  };
+  struct CutEdge {
+    uint64_t key;
+    uint32_t front, back;
+  };
+  std::vector<CutEdge> edges;
+  std::vector<Vec3> cut;
+  auto crossing = [&](uint32_t a, uint32_t b) -> const CutEdge& {
+    const uint64_t key = a < b ? (uint64_t(a) << 32 | b) : (uint64_t(b) << 32 | a);
+    for (const CutEdge& e : edges) {
+      if (e.key == key) return e;
+    }
+    const bool aFront = dist[a] > 0.0f;
+    const uint32_t f = aFront ? a : b, k = aFront ? b : a;
+    const Vertex x = Cross(mesh.vertices[f], dist[f], mesh.vertices[k], dist[k]);
+    CutEdge e{key, static_cast<uint32_t>(r.front.vertices.size()),
+              static_cast<uint32_t>(r.back.vertices.size())};
+    r.front.vertices.push_back(x);
+    r.back.vertices.push_back(x);
+    cut.push_back(x.position);
+    edges.push_back(e);
+    return edges.back();
+  };
+  auto emit = [](MeshData& out, const uint32_t* poly, int n) {
+    for (int i = 1; i + 1 < n; ++i) {
+      out.indices.push_back(poly[0]);
+      out.indices.push_back(poly[i]);
+      out.indices.push_back(poly[i + 1]);
+    }
+  };
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    if (dist[i] == 0.0f) cut.push_back(mesh.vertices[i].position);
+  }
   r.front.vertices.reserve(mesh.vertices.size());
   r.back.vertices.reserve(mesh.vertices.size());
-  std::vector<Vec3> cut;
   for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
     const uint32_t ids[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
     const float d[3] = {dist[ids[0]], dist[ids[1]], dist[ids[2]]};
-    if (d[0] >= 0 && d[1] >= 0 && d[2] >= 0) {
-      const Vertex tri[3] = {mesh.vertices[ids[0]], mesh.vertices[ids[1]], mesh.vertices[ids[2]]};
-      Emit(r.front, tri, 3);
-      for (int k = 0; k < 3; ++k) if (d[k] == 0.0f) cut.push_back(tri[k].position);
-      continue;
+    int cf = 0, cb = 0, cx = 0;
+    for (int k = 0; k < 3; ++k) {
+      const float da = d[k], db = d[(k + 1) % 3];
+      cf += da >= 0;
+      cb += da <= 0;
+      cx += (da > 0 && db < 0) || (da < 0 && db > 0);
     }
-    if (d[0] <= 0 && d[1] <= 0 && d[2] <= 0) {
-      const Vertex tri[3] = {mesh.vertices[ids[0]], mesh.vertices[ids[1]], mesh.vertices[ids[2]]};
-      Emit(r.back, tri, 3);
-      for (int k = 0; k < 3; ++k) if (d[k] == 0.0f) cut.push_back(tri[k].position);
-      continue;
-    }
-    // The triangle straddles the plane: clip it into both halves at once.
-    Vertex front[4], back[4];
+    // A side that only touches the triangle at on-plane corners gets nothing from it.
+    const bool toFront = cf + cx >= 3, toBack = cb + cx >= 3;
+    uint32_t front[4], back[4];
     int nf = 0, nb = 0;
     for (int k = 0; k < 3; ++k) {
-      const Vertex& a = mesh.vertices[ids[k]];
-      const Vertex& b = mesh.vertices[ids[(k + 1) % 3]];
       const float da = d[k], db = d[(k + 1) % 3];
-      if (da >= 0) front[nf++] = a;
-      if (da <= 0) back[nb++] = a;
-      if (da == 0.0f) cut.push_back(a.position);
+      if (da >= 0 && toFront) front[nf++] = keep(r.front, frontIndex, ids[k]);
+      if (da <= 0 && toBack) back[nb++] = keep(r.back, backIndex, ids[k]);
       if ((da > 0 && db < 0) || (da < 0 && db > 0)) {
-        const Vertex x = da > 0 ? Cross(a, da, b, db) : Cross(b, db, a, da);
-        front[nf++] = x;
-        back[nb++] = x;
-        cut.push_back(x.position);
+        const CutEdge& e = crossing(ids[k], ids[(k + 1) % 3]);
+        front[nf++] = e.front;
+        back[nb++] = e.back;
       }
     }
-    Emit(r.front, front, nf);
-    Emit(r.back, back, nb);
+    if (toFront) emit(r.front, front, nf);
+    if (toBack) emit(r.back, back, nb);
   }
 
   // The cut of a convex body is a convex polygon: order its points by angle in the plane.

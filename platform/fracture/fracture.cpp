@@ -9,6 +9,7 @@
 #include "platform/fracture/fracture_manager.h"
 #include "platform/fracture/fracture_planner.h"
 #include "platform/fracture/fracture_random.h"
+#include "platform/fracture/fragment_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigidbody.h"
@@ -75,7 +76,8 @@ void Fracture::Initialize() {
   if (!simulate) return;
   GameObject* o = gameObject();
   if (o->GetComponent<Rigidbody>()) return;
-  if (!o->GetComponent<Collider>()) o->AddComponent<MeshCollider>()->SetPoints(DistinctPositions(*mesh_));
+  if (!o->GetComponent<Collider>())
+    o->AddComponent<MeshCollider>()->SetPoints(DistinctPositions(*mesh_));
   o->AddComponent<Rigidbody>();
 }
 
@@ -100,11 +102,23 @@ std::vector<GameObject*> Fracture::Demolish() {
   std::vector<float> volumes;
   volumes.reserve(pieces.size());
   for (const MeshData& p : pieces) total += volumes.emplace_back(MeshVolume(p));
+  // Read the old body once: each query on a body syncs the world, which is costly while
+  // new bodies are being added.
+  ParentBody parent;
+  if (Rigidbody* rb = BodyOf(*self)) {
+    parent.mass = rb->mass();
+    parent.drag = rb->drag();
+    parent.angularDrag = rb->angularDrag();
+    if (!rb->isKinematic()) parent.velocity = rb->velocity();
+  }
   std::vector<GameObject*> out;
   out.reserve(pieces.size());
   for (size_t i = 0; i < pieces.size(); ++i) {
     const float share = total > 0.0f ? volumes[i] / total : 1.0f / pieces.size();
-    out.push_back(BuildFragment(pieces[i], static_cast<int>(i), share));
+    out.push_back(BuildFragment(pieces[i], static_cast<int>(i), share, parent));
+  }
+  if (glm::dot(parent.velocity, parent.velocity) > 0.0f) {
+    for (GameObject* o : out) o->GetComponent<Rigidbody>()->SetVelocity(parent.velocity);
   }
   demolished_ = true;
   FractureManager::NotifyDemolished(engine(), *this, out);
@@ -112,7 +126,8 @@ std::vector<GameObject*> Fracture::Demolish() {
   return out;
 }
 
-GameObject* Fracture::BuildFragment(const MeshData& local, int index, float volumeShare) {
+GameObject* Fracture::BuildFragment(const MeshData& local, int index, float volumeShare,
+                                    const ParentBody& parent) {
   GameObject* self = gameObject();
   Transform* src = transform();
   const Vec3 centre = MeshCentroid(local);
@@ -120,9 +135,8 @@ GameObject* Fracture::BuildFragment(const MeshData& local, int index, float volu
   for (Vertex& v : mesh->vertices) v.position -= centre;
 
   FractureManager& manager = FractureManager::Of(engine());
-  GameObject* o =
-      engine().scene().CreateObject(self->name() + "_" + std::to_string(index + 1),
-                                    manager.transform());
+  GameObject* o = engine().scene().CreateObject(self->name() + "_" + std::to_string(index + 1),
+                                                manager.transform());
   Transform* t = o->transform();
   t->SetPosition(src->TransformPoint(centre));
   t->SetRotation(src->rotation());
@@ -133,18 +147,14 @@ GameObject* Fracture::BuildFragment(const MeshData& local, int index, float volu
 
   auto* view = o->AddComponent<MeshRenderer>();
   view->custom = mesh;
-  if (const MeshRenderer* from = self->GetComponent<MeshRenderer>()) view->material = from->material;
+  if (const MeshRenderer* from = self->GetComponent<MeshRenderer>())
+    view->material = from->material;
 
-  o->AddComponent<MeshCollider>()->SetPoints(DistinctPositions(*mesh));
+  o->AddComponent<FragmentCollider>()->SetPoints(DistinctPositions(*mesh));
   auto* body = o->AddComponent<Rigidbody>();
-  if (Rigidbody* parentBody = BodyOf(*self)) {
-    body->SetMass(std::max(kMinFragmentMass, parentBody->mass() * volumeShare));
-    body->SetDrag(parentBody->drag());
-    body->SetAngularDrag(parentBody->angularDrag());
-    if (!parentBody->isKinematic()) body->SetVelocity(parentBody->velocity());
-  } else {
-    body->SetMass(std::max(kMinFragmentMass, volumeShare));
-  }
+  body->SetMass(std::max(kMinFragmentMass, parent.mass * volumeShare));
+  body->SetDrag(parent.drag);
+  body->SetAngularDrag(parent.angularDrag);
 
   auto* f = o->AddComponent<Fracture>();
   f->fragmentCount = fragmentCount;

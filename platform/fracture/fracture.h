@@ -50,7 +50,14 @@ class Fracture : public Component {
  private:
   bool TakeMesh();
   void Measure();
-  GameObject* BuildFragment(const MeshData& local, int index, float volumeShare);
+  struct ParentBody {
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    Vec3 velocity{0.0f};
+  };
+  GameObject* BuildFragment(const MeshData& local, int index, float volumeShare,
+                            const ParentBody& parent);
 
   bool initialized_ = false;
   bool demolished_ = false;

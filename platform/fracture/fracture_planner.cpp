@@ -25,8 +25,7 @@ std::vector<MeshData> SplitIntoPieces(const MeshData& mesh, int count, uint64_t 
   volumes.push_back(MeshVolume(mesh));
   FractureRandom rng(seed);
   while (static_cast<int>(pieces.size()) < count) {
-    const size_t biggest =
-        std::max_element(volumes.begin(), volumes.end()) - volumes.begin();
+    const size_t biggest = std::max_element(volumes.begin(), volumes.end()) - volumes.begin();
     const MeshData& piece = pieces[biggest];
     const float volume = volumes[biggest];
     if (volume <= 0.0f) break;

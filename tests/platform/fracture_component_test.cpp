@@ -9,9 +9,12 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/templates.h"
+#include "platform/view/camera.h"
 #include "platform/view/mesh_renderer.h"
+#include "platform/view/render_system.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -178,6 +181,25 @@ TEST_F(FractureTest, ManagerCanBeDestroyedWithItsFragmentsAndComesBack) {
   Piece("Iris", 2)->Demolish();
   ASSERT_NE(FractureManager::Find(engine()), nullptr);
   EXPECT_EQ(FractureManager::Find(engine())->transform()->childCount(), 4);
+}
+
+TEST_F(FractureTest, FragmentMeshesAreDrawnAndFreedWithTheirPieces) {
+  auto* renderer = new NullRenderer();
+  auto rs = std::make_shared<RenderSystem>(std::unique_ptr<Renderer>(renderer), false);
+  engine().AddSystem(rs);
+  engine().scene().CreateObject("Camera")->AddComponent<Camera>();
+  Piece("Rose", 4)->Demolish();
+  Frames(1);
+  rs->DrawNow();
+  ASSERT_EQ(rs->lastList().opaque.size(), 4u);
+  EXPECT_EQ(renderer->MeshCount(), 4u);
+  rs->DrawNow();
+  EXPECT_EQ(renderer->MeshCount(), 4u);  // uploaded once
+  engine().scene().Destroy(FractureManager::Find(engine())->gameObject());
+  Frames(1);
+  rs->DrawNow();
+  EXPECT_TRUE(rs->lastList().opaque.empty());
+  EXPECT_EQ(renderer->MeshCount(), 0u);
 }
 
 TEST_F(FractureTest, RegistersItsTemplateNames) {
