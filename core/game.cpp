@@ -79,6 +79,9 @@ Game::~Game() {
 }
 
 void Game::Boot() {
+  // The game's own log stays off the console (OLFACTRA_LOG=1 keeps it); what stops the start
+  // is thrown as a StartError and printed by the caller.
+  plat::Log::SetOutputEnabled(false);
   dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
   std::error_code ec;
   fs::create_directories(dataDir_, ec);

@@ -82,9 +82,13 @@ void Fracture::Initialize() {
 }
 
 void Fracture::Prepare() {
-  if (!prepared_.empty() || demolished_) return;
+  if (demolished_) return;
+  // A cut made for another count or seed is stale (the pour sets the count to 2).
+  if (!prepared_.empty() && preparedCount_ == fragmentCount && preparedSeed_ == seed) return;
   if (!TakeMesh()) return;
   prepared_ = SplitIntoPieces(*mesh_, fragmentCount, seed);
+  preparedCount_ = fragmentCount;
+  preparedSeed_ = seed;
 }
 
 std::vector<GameObject*> Fracture::Demolish() {

@@ -65,6 +65,8 @@ class Fracture : public Component {
   float boundsSize_ = 0.0f;
   std::shared_ptr<const MeshData> mesh_;
   std::vector<MeshData> prepared_;
+  int preparedCount_ = 0;
+  uint64_t preparedSeed_ = 0;
 };
 
 }  // namespace plat

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "platform/fracture/convex_split.h"
@@ -151,8 +153,10 @@ TEST_F(FractureTest, InitializeMeasuresAndGivesALoosePieceItsOwnBody) {
   EXPECT_NE(o->GetComponent<Rigidbody>(), nullptr);
   EXPECT_NE(o->GetComponent<MeshCollider>(), nullptr);
   EXPECT_EQ(f->currentDepth(), 0);
-  // The prepared cut is the one Demolish would make.
+  // The prepared cut is the one Demolish would make, redone when the count changes.
+  f->fragmentCount = 3;
   f->Prepare();
+  f->fragmentCount = 4;
   auto parts = f->Demolish();
   ASSERT_EQ(parts.size(), 4u);
   auto* g = engine().scene().CreateObject("Whole_b")->AddComponent<Fracture>();
@@ -202,11 +206,34 @@ TEST_F(FractureTest, FragmentMeshesAreDrawnAndFreedWithTheirPieces) {
   EXPECT_EQ(renderer->MeshCount(), 0u);
 }
 
-TEST_F(FractureTest, RegistersItsTemplateNames) {
-  ComponentRegistry registry;
-  RegisterFractureComponents(registry);
-  ASSERT_NE(registry.Find("Fracture"), nullptr);
-  ASSERT_NE(registry.Find("FractureManager"), nullptr);
+TEST(FractureTemplateTest, ReadsItsFieldsAndRefusesACountBelowTwo) {
+  testsupport::TempDir dir;
+  testsupport::LogCapture log;
+  auto write = [&](const char* file, const char* text) {
+    std::filesystem::create_directories(dir.path() / "prefabs" / "Mat");
+    std::ofstream(dir.path() / "prefabs" / "Mat" / file) << text;
+  };
+  write("Rose.json", R"({"name": "Rose", "components": [
+      {"type": "MeshRenderer", "mesh": {"shape": "Box"}},
+      {"type": "Fracture", "fragmentCount": 3, "maxDepth": 2, "seed": 9, "simulate": false}]})");
+  write("Bad.json", R"({"name": "Bad", "components": [{"type": "Fracture", "fragmentCount": 1}]})");
+  EngineOptions options;
+  options.assetsDir = dir.path();
+  Engine engine(options);
+  RegisterFractureComponents(engine.components());
+  engine.components().Register<MeshRenderer>("MeshRenderer");
+  GameObject* rose = engine.resources().Instantiate("Prefabs/Mat/Rose", nullptr);
+  ASSERT_NE(rose, nullptr);
+  Fracture* f = rose->GetComponent<Fracture>();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->fragmentCount, 3);
+  EXPECT_EQ(f->maxDepth, 2);
+  EXPECT_EQ(f->seed, 9u);
+  EXPECT_FALSE(f->simulate);
+  f->Initialize();
+  EXPECT_EQ(rose->GetComponent<Rigidbody>(), nullptr);  // not simulated
+  EXPECT_EQ(f->Demolish().size(), 3u);
+  EXPECT_THROW(engine.resources().Instantiate("Prefabs/Mat/Bad", nullptr), AssetError);
 }
 
 }  // namespace
