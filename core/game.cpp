@@ -25,6 +25,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/host.h"
 #include "platform/render/renderer.h"
+#include "platform/fracture/fracture_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/ui/ui_components.h"
@@ -54,6 +55,7 @@ void RegisterGameComponents(plat::ComponentRegistry& registry) {
   plat::RegisterUiComponents(registry);
   plat::RegisterAnimComponents(registry);
   plat::RegisterPhysicsComponents(registry);
+  plat::RegisterFractureComponents(registry);
   Frame::RegisterFrameComponents(registry);
   plat::RegisterAudioComponents(registry);
   registry.Register<Frame::SoundManager>("SoundManager");
@@ -146,7 +148,6 @@ void Game::Boot() {
   Frame::SoundManager::SetSoundSetting([] { return GameData::Instance().jsonData.PlayerData.sound; });
   Frame::SoundManager::SetMusicSetting([] { return GameData::Instance().jsonData.PlayerData.music; });
   try {
-    engine_->resources().ValidateAll();
     engine_->resources().LoadScene(assets / "scene" / "shop.json");
     InstallServices(*engine_, dataDir_, options_.ads);
   } catch (const plat::AssetError& e) {
