@@ -75,9 +75,13 @@ std::vector<MelodyNote> ComposeMelody(const Song& song, Rng& rng, int low, int h
       const int bar = phrase * 4 + i;
       const int degree = song.chords[bar];
       if (bar >= song.repeatTo && bar < song.repeatTo + 4) {
-        for (const MelodyNote& n : melody)
+        // By index over the notes so far: the copies are appended to the same list.
+        const size_t written = melody.size();
+        for (size_t k = 0; k < written; ++k) {
+          const MelodyNote n = melody[k];
           if (n.beat >= (song.repeatFrom + i) * 4 && n.beat < (song.repeatFrom + i + 1) * 4)
             melody.push_back({n.beat + (song.repeatTo - song.repeatFrom) * 4, n.beats, n.step});
+        }
         step = melody.back().step;
         continue;
       }
