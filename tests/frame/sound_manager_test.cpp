@@ -19,12 +19,7 @@ using Frame::SoundManager;
 using plat::AudioClip;
 using plat::AudioSource;
 
-// A clip that only has a length: the silent backend never asks for its samples.
-std::unique_ptr<AudioClip> Silent(const std::string& name, double seconds) {
-  const size_t frames = static_cast<size_t>(seconds * AudioClip::kSampleRate);
-  return std::make_unique<AudioClip>(
-      name, frames, [frames] { return std::vector<int16_t>(frames * AudioClip::kChannels); });
-}
+using testsupport::SilentClip;
 
 // A manager on its own object with `sources` idle audio sources, over the silent backend,
 // with a catalogue of three clips: "Click" 0.5 s, "Pour" 1 s, "Music 01main" 2 s.
@@ -59,9 +54,9 @@ class SoundManagerTest : public testsupport::EngineTest {
   // Game time in whole frames of 1/60 s.
   void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
 
-  std::unique_ptr<AudioClip> click = Silent("Click", 0.5);
-  std::unique_ptr<AudioClip> pour = Silent("Pour", 1.0);
-  std::unique_ptr<AudioClip> music = Silent("Music 01main", 2.0);
+  std::unique_ptr<AudioClip> click = SilentClip("Click", 0.5);
+  std::unique_ptr<AudioClip> pour = SilentClip("Pour", 1.0);
+  std::unique_ptr<AudioClip> music = SilentClip("Music 01main", 2.0);
   plat::NullAudio* audio = nullptr;
   plat::GameObject* holder = nullptr;
 };

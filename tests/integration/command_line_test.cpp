@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,22 +10,11 @@
 
 namespace {
 
-struct Result {
-  int status;
-  std::string output;
-};
+using Result = testsupport::ProgramResult;
 
 // Runs the game with the given arguments and collects what it printed.
 Result RunGame(const std::string& args) {
-  const std::string cmd = std::string(OLFACTRA_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  Result r{-1, ""};
-  if (!pipe) return r;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), buf.size(), pipe)) r.output += buf.data();
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return testsupport::RunProgram(std::string(OLFACTRA_BINARY) + " " + args);
 }
 
 std::string ReadSave(const std::filesystem::path& db) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -10,24 +8,13 @@
 
 namespace {
 
-struct Result {
-  int status;
-  std::string output;
-};
+using Result = testsupport::ProgramResult;
 
 Result RunScript(const std::filesystem::path& dir, const std::string& script) {
   std::ofstream(dir / "run.txt") << script;
-  const std::string cmd = std::string(OLFACTRA_BINARY) + " --headless --data-dir " +
-                          (dir / "data").string() + " --script " + (dir / "run.txt").string() +
-                          " 2>&1";
-  Result r{-1, ""};
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), buf.size(), pipe)) r.output += buf.data();
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return testsupport::RunProgram(std::string(OLFACTRA_BINARY) + " --headless --data-dir " +
+                                 (dir / "data").string() + " --script " +
+                                 (dir / "run.txt").string());
 }
 
 // The node at a path in a dump, or null.

@@ -17,12 +17,7 @@ namespace {
 using plat::AudioClip;
 using plat::AudioSource;
 
-// A clip that only has a length: the silent backend never asks for its samples.
-std::unique_ptr<AudioClip> Silent(const std::string& name, double seconds) {
-  const size_t frames = static_cast<size_t>(seconds * AudioClip::kSampleRate);
-  return std::make_unique<AudioClip>(
-      name, frames, [frames] { return std::vector<int16_t>(frames * AudioClip::kChannels); });
-}
+using testsupport::SilentClip;
 
 class AudioSourceTest : public testsupport::EngineTest {
  protected:
@@ -38,7 +33,7 @@ class AudioSourceTest : public testsupport::EngineTest {
   // Game time in whole frames of 1/60 s.
   void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
 
-  std::unique_ptr<AudioClip> half = Silent("half", 0.5);
+  std::unique_ptr<AudioClip> half = SilentClip("half", 0.5);
   plat::NullAudio* audio = nullptr;
   AudioSource* source = nullptr;
 };
@@ -127,7 +122,7 @@ TEST_F(AudioSourceTest, StopPauseClipChangeAndDisableSilenceTheSource) {
   EXPECT_EQ(audio->VoiceCount(), 0);
 
   source->Play();
-  auto other = Silent("other", 1.0);
+  auto other = SilentClip("other", 1.0);
   source->SetClip(other.get());
   EXPECT_FALSE(source->isPlaying()) << "a new clip must stop the old one";
   EXPECT_EQ(audio->VoiceCount(), 0);

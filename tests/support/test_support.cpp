@@ -1,5 +1,9 @@
 #include "tests/support/test_support.h"
 
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
 #include <random>
 
 namespace testsupport {
@@ -28,6 +32,23 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+ProgramResult RunProgram(const std::string& commandLine) {
+  ProgramResult r;
+  FILE* pipe = popen((commandLine + " 2>&1").c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 512> buf{};
+  while (fgets(buf.data(), buf.size(), pipe)) r.output += buf.data();
+  const int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::unique_ptr<plat::AudioClip> SilentClip(const std::string& name, double seconds) {
+  const size_t frames = static_cast<size_t>(seconds * plat::AudioClip::kSampleRate);
+  return std::make_unique<plat::AudioClip>(
+      name, frames, [frames] { return std::vector<int16_t>(frames * plat::AudioClip::kChannels); });
 }
 
 EngineTest::EngineTest() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -36,6 +37,17 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// What a program printed (stdout and stderr) and its exit status (-1 if it did not exit).
+struct ProgramResult {
+  int status = -1;
+  std::string output;
+};
+// Runs a shell command line and collects what it printed.
+ProgramResult RunProgram(const std::string& commandLine);
+
+// A clip that only has a length: the silent backend never asks for its samples.
+std::unique_ptr<plat::AudioClip> SilentClip(const std::string& name, double seconds);
 
 // A fresh engine for each test, with the log kept off the console.
 class EngineTest : public ::testing::Test {
