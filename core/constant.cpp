@@ -1,23 +1,12 @@
 #include "core/constant.h"
 
-#include <cstdlib>
+#include "core/game.h"
 
 namespace {
 
-// The app's data folder, as the game's default data directory is chosen.
-std::string AppDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    return std::string(xdg) + "/olfactra";
-  }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::string(home) + "/.local/share/olfactra";
-  }
-  return "olfactra";
-}
-
 ConfigPath MakePath() {
   ConfigPath p;
-  const std::string dir = AppDataDir();
+  const std::string dir = DefaultDataDir().string();
   p.Path_Json = dir + "/OlfactraJsonData.json";
   p.Path_ExcelFolder = dir + "/Excels/";
   p.Path_AutoClass = dir + "/Excels/Auto/";

@@ -94,7 +94,6 @@ void Engine::NotifyQuit() {
   if (quitting_) return;
   scene_->ForEachActiveComponent([&](Component& c) { c.OnApplicationQuit(); });
   quitting_ = true;
-  for (auto& f : onQuit) f();
 }
 
 }  // namespace plat

@@ -99,8 +99,6 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   bool runInBackground = false;
 
-  // Called once the quit notifications have gone out, before the scene is torn down.
-  std::vector<std::function<void()>> onQuit;
 
  private:
   EngineOptions options_;
