@@ -32,6 +32,7 @@
 #include "services/install_services.h"
 #include "tools/camera_components.h"
 #include "tools/coin_components.h"
+#include "tools/tool_registration.h"
 #include "ui/prompt.h"
 #include "ui/screen_components.h"
 #include "platform/view/camera.h"
@@ -68,6 +69,9 @@ void RegisterGameComponents(plat::ComponentRegistry& registry) {
   RegisterCameraComponents(registry);
   RegisterCustomerComponents(registry);
   RegisterCoinComponents(registry);
+  RegisterMaterialComponents(registry);
+  RegisterToolMechanicsComponents(registry);
+  RegisterBottleComponents(registry);
   RegisterServiceComponents(registry);
 }
 

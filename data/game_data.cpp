@@ -141,8 +141,21 @@ const Day* GameData::CurrentDay() const {
 }
 
 bool GameData::AdvanceLevel(int stars) {
+  jsonData.PlayerData.dayProcess.push_back(stars);
+  return NextLevel();
+}
+
+bool GameData::SkipLevel() {
+  const bool dayComplete = NextLevel();
+  if (dayComplete) {
+    jsonData.PlayerData.dayProcess.clear();
+    SaveJson();
+  }
+  return dayComplete;
+}
+
+bool GameData::NextLevel() {
   Player& p = jsonData.PlayerData;
-  p.dayProcess.push_back(stars);
   const int next = AddData(DataType::Level, 1);
   bool dayComplete = true;
   if (const Day* day = CurrentDay()) {

@@ -33,6 +33,10 @@ class GameData : public ConfigTables {
   // has no more levels, to the next day; after the last level of the table, back to level 1 of
   // day 1. Saves. Returns true when the day was completed.
   bool AdvanceLevel(int stars);
+  // A customer sent away: the next level without stars or reward. A day whose last level is
+  // skipped is over (its finished levels' stars are dropped, as no day panel shows them), and
+  // the table wraps as after a played level. Saves. Returns true when the day was completed.
+  bool SkipLevel();
   // Keys when the end screen opens: a key won in the level counts while fewer than three are
   // held; the chest guide level then tops the keys up to three. Returns true if a key counted.
   bool CountLevelKey(int tempKey);
@@ -48,5 +52,7 @@ class GameData : public ConfigTables {
 
  private:
   void KeepCopy(const std::string& text, const char* why);
+  // One level on, the day on when it has no more levels, the wrap after the table; saves.
+  bool NextLevel();
   std::string lastBackupKey_;
 };

@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "core/constant.h"
+#include "core/game_control.h"
 #include "data/game_data.h"
+#include "frame/task.h"
+#include "platform/core/log.h"
+#include "services/ad_video_play.h"
+#include "services/game_analytics.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/templates.h"
 #include "platform/ui/button.h"
@@ -44,24 +49,42 @@ void MainUI::Deserialize(plat::FieldReader& fields) {
   fields.GetRef("talkImg", talkImg);
   fields.GetRef("talkText", talkText);
   fields.GetRef("specialPanel", specialPanel);
+  fields.GetRef("videoBtn", videoBtn);
+  fields.GetRef("noThanksBtn", noThanksBtn);
+  fields.GetRef("vipPanel", vipPanel);
 }
 
 void MainUI::OnEnable() {
   AddListeners();
   Refresh();
+  if (GameControl* gc = GameControl::Instance()) {
+    SetActive(gc->coinUI.Get(), true);
+    SetActive(gc->glass.Get(), true);
+  }
+  if (plat::Button* b = noThanksBtn.Get()) b->SetInteractable(true);
+  Guide();
 }
 
-void MainUI::OnDisable() { RemoveListeners(); }
+void MainUI::OnDisable() {
+  RemoveListeners();
+  if (guideAdded_) {
+    enterHander.Remove(this, &MainUI::EnterHander);
+    guideAdded_ = false;
+  }
+}
 
 void MainUI::AddListeners() {
   if (plat::Button* b = setBtn.Get()) b->onClick.AddListener([this] { ClickSet(); });
   if (plat::Button* b = startBtn.Get()) b->onClick.AddListener([this] { ClickStart(); });
   if (plat::Button* b = shopBtn.Get()) b->onClick.AddListener([this] { ClickShop(); });
   if (plat::Button* b = perfumeBtn.Get()) b->onClick.AddListener([this] { ClickSkin(); });
+  if (plat::Button* b = videoBtn.Get()) b->onClick.AddListener([this] { ClickVideo(); });
+  if (plat::Button* b = noThanksBtn.Get()) b->onClick.AddListener([this] { ClickNoThanks(); });
 }
 
 void MainUI::RemoveListeners() {
-  for (plat::Button* b : {setBtn.Get(), startBtn.Get(), shopBtn.Get(), perfumeBtn.Get()}) {
+  for (plat::Button* b : {setBtn.Get(), startBtn.Get(), shopBtn.Get(), perfumeBtn.Get(),
+                          videoBtn.Get(), noThanksBtn.Get()}) {
     if (b) b->onClick.RemoveAllListeners();
   }
 }
@@ -74,7 +97,14 @@ void MainUI::Refresh() {
   level = lv >= 1 && lv <= static_cast<int>(data.levels.array.size()) ? &data.levels.array[lv - 1]
                                                                       : nullptr;
   if (plat::Text* t = dayText.Get()) t->SetText("Day " + std::to_string(day));
-  // LEVEL FLOW: the level controller resets the scene for this level and enters `Enter` here.
+  const People* who = PeopleOfLevel(lv);
+  const bool vip = who && who->Type == 1;
+  SetActive(vipPanel.Get(), vip);
+  if (plat::Button* b = startBtn.Get()) b->gameObject()->SetActive(!vip);
+  if (GameControl* gc = GameControl::Instance()) {
+    gc->Init();
+    gc->SetState(GameState::Enter);
+  }
   CalClient();
   if (level) {
     if (plat::Text* t = talkText.Get()) t->SetText(Frame::TranslateText(level->ClientWords));
@@ -106,25 +136,82 @@ void MainUI::CalClient() {
   }
 }
 
+void MainUI::Guide() {
+  const Player& p = GameData::Instance().jsonData.PlayerData;
+  if (lv == Constant::shopLv && !p.guideShop && !guideAdded_) {
+    enterHander.Add(this, &MainUI::EnterHander);
+    guideAdded_ = true;
+  }
+}
+
+void MainUI::EnterHander() {
+  guideAdded_ = false;
+  if (GameControl* gc = GameControl::Instance()) gc->TutorialGuid(true, shopBtn.Get(), false);
+}
+
 void MainUI::ClickStart() {
-  // LEVEL FLOW: the level controller starts its clock, the Start progression event goes out
-  // and the customer talks once the main screen has left.
-  UIManager::Instance()->CloseUIThen([] { UIManager::Instance()->OpenUI(Constant::GameUI); });
+  if (GameControl* gc = GameControl::Instance()) gc->StartTiming = true;
+  UIManager::Instance()->CloseUIThen([] {
+    if (GameControl* gc = GameControl::Instance()) {
+      if (gc->State() == GameState::Enter) {
+        const int level = GameData::Instance().jsonData.PlayerData.level;
+        GameAnalytics::NewProgressionEvent(GAProgressionStatus::Start, std::to_string(level),
+                                           "1", static_cast<int32_t>(gc->GameTime));
+        gc->SetState(GameState::Talk);
+        if (!gc->clientWalking()) gc->FirstPlayAnim(RoleAnim::Talk);
+      } else {
+        plat::Log::Info(std::string("当前状态机不是Enter:") + ToString(gc->State()));
+      }
+    }
+    UIManager::Instance()->OpenUI(Constant::GameUI);
+  });
   PlayClick();
 }
 
 void MainUI::ClickShop() {
   UIManager::Instance()->CloseUIThen([] { UIManager::Instance()->OpenUI(Constant::ShopUI); });
+  if (lv == Constant::shopLv) {
+    if (GameControl* gc = GameControl::Instance()) gc->TutorialGuid(false, nullptr, false);
+  }
   PlayClick();
 }
 
 void MainUI::ClickSkin() {
-  // LEVEL FLOW: the skin camera is switched on before the skin screen opens.
-  UIManager::Instance()->CloseUIThen([] { UIManager::Instance()->OpenUI(Constant::SkinUI); });
+  UIManager::Instance()->CloseUIThen([] {
+    if (GameControl* gc = GameControl::Instance()) gc->ShowSkinCamera(true);
+    UIManager::Instance()->OpenUI(Constant::SkinUI);
+  });
   PlayClick();
 }
 
 void MainUI::ClickSet() {
   UIManager::Instance()->OpenUI(Constant::SetUI);
   PlayClick();
+}
+
+void MainUI::ClickVideo() {
+  if (AdVideoPlay* ads = AdVideoPlay::Instance()) {
+    ads->Eventid = 5;
+    plat::Ref<MainUI> self(this);
+    ads->PlayAdVideo(
+        [self] {
+          if (MainUI* ui = self.Get()) ui->ClickStart();
+        },
+        nullptr);
+  }
+  PlayClick();
+}
+
+void MainUI::ClickNoThanks() {
+  if (plat::Button* b = noThanksBtn.Get()) b->SetInteractable(false);
+  // The customer is sent away: the level is skipped without reward, but the day still ends
+  // and the table still wraps as after a played level, so the save never points past them.
+  GameData::Instance().SkipLevel();
+  if (GameControl* gc = GameControl::Instance()) gc->DeQueue(true);
+  PlayClick();
+  plat::Ref<MainUI> self(this);
+  Frame::Task::After(1.0f, [self] {
+    if (GameControl* gc = GameControl::Instance()) gc->RefreshClients();
+    if (MainUI* ui = self.Get()) ui->Refresh();
+  });
 }

@@ -18,7 +18,8 @@ class Text;
 // current customer's wish, and the ways to the level, the store, the skins and the settings.
 // Template fields: those of UIBase; "setBtn", "startBtn", "shopBtn", "perfumeBtn", "dayText",
 // "talk", "talkImg", "talkText", "specialPanel" (paths); "served", "serving",
-// "waiting" (sprite paths); "clients" (a list of paths of marker images).
+// "waiting" (sprite paths); "clients" (a list of paths of marker images); "videoBtn",
+// "noThanksBtn", "vipPanel" (paths).
 class MainUI : public UIBase {
  public:
   OLF_COMPONENT(MainUI)
@@ -36,7 +37,9 @@ class MainUI : public UIBase {
   plat::Ref<plat::Image> talkImg;
   plat::Ref<plat::Text> talkText;
   plat::Ref<plat::GameObject> specialPanel;
-  // The coin amount until the scene's own coin counter takes over.
+  plat::Ref<plat::Button> videoBtn;
+  plat::Ref<plat::Button> noThanksBtn;
+  plat::Ref<plat::GameObject> vipPanel;
   int day = 1;
   int lv = 1;
   const Level* level = nullptr;
@@ -47,6 +50,12 @@ class MainUI : public UIBase {
   void ClickShop();
   void ClickSkin();
   void ClickSet();
+  void ClickVideo();
+  void ClickNoThanks();
+  // At the store level, before the store guide is done, points at the store button once the
+  // entry animation has finished.
+  void Guide();
+  void EnterHander();
 
   void Deserialize(plat::FieldReader& fields) override;
   void OnEnable() override;
@@ -55,4 +64,7 @@ class MainUI : public UIBase {
  protected:
   void AddListeners() override;
   void RemoveListeners() override;
+
+ private:
+  bool guideAdded_ = false;
 };

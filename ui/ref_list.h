@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/game_object.h"
@@ -9,7 +10,8 @@
 #include "platform/scene/templates.h"
 
 // Reads a template field that lists objects by path, such as "clients": ["Top/C0", "Top/C1"],
-// into handles to their component T; resolved once the whole tree exists. False when absent.
+// into handles to their component T, or to the objects themselves when T is GameObject;
+// resolved once the whole tree exists. False when absent.
 template <class T>
 bool ReadRefList(plat::FieldReader& fields, const char* key, std::vector<plat::Ref<T>>& out) {
   const nlohmann::json* list = fields.Raw(key);
@@ -27,9 +29,14 @@ bool ReadRefList(plat::FieldReader& fields, const char* key, std::vector<plat::R
     out.clear();
     for (const std::string& path : paths) {
       plat::GameObject* target = ctx->ResolvePath(path);
-      T* c = target ? target->GetComponent<T>() : nullptr;
-      if (!c) throw plat::AssetError(where + ": no such component at \"" + path + "\"");
-      out.emplace_back(c);
+      if (!target) throw plat::AssetError(where + ": no object at \"" + path + "\"");
+      if constexpr (std::is_same_v<T, plat::GameObject>) {
+        out.emplace_back(target);
+      } else {
+        T* c = target->GetComponent<T>();
+        if (!c) throw plat::AssetError(where + ": no such component at \"" + path + "\"");
+        out.emplace_back(c);
+      }
     }
   });
   return true;

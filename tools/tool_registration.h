@@ -1,0 +1,12 @@
+#pragma once
+
+namespace plat {
+class ComponentRegistry;
+}
+
+// The drawer, the plate and the raw materials.
+void RegisterMaterialComponents(plat::ComponentRegistry& registry);
+// The hammer, the grinding rod, the mortar's relays and liquids.
+void RegisterToolMechanicsComponents(plat::ComponentRegistry& registry);
+// The working bottle and the bottle tray.
+void RegisterBottleComponents(plat::ComponentRegistry& registry);
