@@ -32,6 +32,7 @@
 #include "services/game_system.h"
 #include "tools/bottle_control.h"
 #include "tools/camera_control.h"
+#include "tools/fragrance_control.h"
 #include "tools/mark_material.h"
 #include "tools/tray.h"
 #include "ui/ref_list.h"
@@ -117,6 +118,9 @@ void GameControl::Deserialize(plat::FieldReader& f) {
   f.GetRef("yamoboani", yamoboani);
   ReadRefList(f, "Bottles", Bottles);
   f.GetRef("controlPoint", controlPoint);
+  f.GetRef("LeftPoint", LeftPoint);
+  f.GetRef("RightPoint", RightPoint);
+  f.Get("skinsArr", skinsArr);
   f.Get("flyHeight", flyHeight);
   f.Get("maxCount", maxCount);
 }
@@ -166,6 +170,8 @@ void GameControl::Init() {
   Frame::Task::After(1.0f, [] { Services::GameSystem::GameDayCount(); });
   DropDown = false;
   Bottole = {};
+  PicMats.clear();
+  PicMatNums.clear();
   if (plat::Transform* slots = FragranceBottles.Get()) {
     for (int i = 0; i < slots->childCount(); ++i) {
       plat::Transform* slot = slots->GetChild(i);
@@ -221,6 +227,13 @@ void GameControl::Update() {
   if (state_ == GameState::Choose && input.GetMouseButtonUp(0)) Choose();
   if (StartTiming) GameTime += dt;
   StepIdle(dt);
+  if (state_ == GameState::Palette) {
+    if (input.GetMouseButtonDown(0) && !Frame::GameSystem::IsClickUIBtn()) {
+      ChoosePalette();
+    } else if (input.GetMouseButtonUp(0)) {
+      if (FragranceControl* held = fragranceControl.Get()) held->Back();
+    }
+  }
 }
 
 void GameControl::StepIdle(float dt) {

@@ -24,6 +24,7 @@ class ParticleSystem;
 class Transform;
 class Button;
 }  // namespace plat
+class FragranceControl;
 class MarkMaterial;
 class RoleControl;
 
@@ -40,7 +41,7 @@ enum class SkinState { Plat = 0, Hammer = 1, Rod = 2 };
 // "clientParents", "fade", "coinUI", "showPos", "desks", "fornitures", "decors", "butterfly",
 // "happyFx", "sadFx", "endFx", "fxParent", "LiquidPartic", "BottleEffect", "Celebrate",
 // "Tutorial", "RawMaterialPoss", "FragranceBottles", "materials", "yamoboani", "Bottles",
-// "controlPoint", "flyHeight", "maxCount".
+// "controlPoint", "flyHeight", "maxCount", "LeftPoint", "RightPoint", "skinsArr".
 class GameControl : public Frame::SingletonMono<GameControl> {
  public:
   OLF_COMPONENT(GameControl)
@@ -73,6 +74,8 @@ class GameControl : public Frame::SingletonMono<GameControl> {
   plat::Ref<plat::Animator> yamoboani;
   std::vector<plat::Ref<plat::Transform>> Bottles;
   plat::Ref<plat::Transform> controlPoint;
+  plat::Ref<plat::Transform> LeftPoint, RightPoint;
+  std::vector<std::string> skinsArr;  // skin icon sprite paths
 
   // Level state.
   SkinState skinState = SkinState::Plat;
@@ -98,6 +101,9 @@ class GameControl : public Frame::SingletonMono<GameControl> {
   std::shared_ptr<Frame::Task> fadeTask;
   plat::TweenRef pourSeq;
   float StartPos = 1.117f;
+  plat::Ref<FragranceControl> fragranceControl;
+  std::vector<plat::Color> PicMats;  // each scale mark's own colour (its alpha blinks)
+  std::vector<int> PicMatNums;
   std::array<float, 10> interval{1.184f,  1.1869f, 1.2086f, 1.2325f, 1.2481f,
                                  1.2645f, 1.2818f, 1.2964f, 1.3122f, 1.3276f};
 
@@ -153,6 +159,12 @@ class GameControl : public Frame::SingletonMono<GameControl> {
 
   // Palette: the fragrance dosing of the palette step.
   void StartPalatte();
+  // A press in the palette step: picks up the fragrance bottle under the pointer.
+  void ChoosePalette();
+  // A reached scale mark blinks away.
+  void PicDisApear(int id);
+  // A skin icon by name (type 0, skins), or an empty path when there is none.
+  std::string GetSprite(const std::string& name, int type);
 
   // Candidate bottles: the template named after a perfume picture, or a fresh hidden-top copy
   // of it under BottleParents; none when no template has that name.

@@ -27,10 +27,6 @@ void Show(plat::GameObject* obj, bool show) {
 
 }  // namespace
 
-// The fragrance dosing tools are not in the shop yet; a level that lists the palette step
-// walks through it on Next alone.
-void GameControl::StartPalatte() {}
-
 void GameControl::Bottling() {}
 
 void GameControl::BottlingEnd() {}

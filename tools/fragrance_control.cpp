@@ -1,0 +1,3 @@
+#include "tools/fragrance_control.h"
+
+void FragranceControl::Back() {}
