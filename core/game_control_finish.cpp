@@ -1,10 +1,14 @@
 // Bottling, the spray finale and the celebrations of good moments.
 #include "core/game_control.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "core/constant.h"
 #include "core/game_manager.h"
 #include "core/role_control.h"
 #include "frame/game_system.h"
+#include "frame/message_center.h"
 #include "frame/sound_manager.h"
 #include "frame/task.h"
 #include "platform/anim/animator.h"
@@ -13,6 +17,8 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "tools/bottle_control.h"
+#include "tools/liquid_control.h"
+#include "tools/liquid_volume.h"
 
 namespace {
 
@@ -25,11 +31,75 @@ void Show(plat::GameObject* obj, bool show) {
   if (obj) obj->SetActive(show);
 }
 
+// The whole pouring effect: the particle system's grandparent.
+plat::GameObject* PourEffect(plat::ParticleSystem* particles) {
+  if (!particles) return nullptr;
+  plat::Transform* t = particles->transform();
+  for (int up = 0; up < 2 && t->parent(); ++up) t = t->parent();
+  return t->gameObject();
+}
+
+void SendLiquid(const std::string& type, float value, bool withKind) {
+  auto msg = std::make_shared<Frame::s_message>();
+  msg->m_type = type;
+  msg->m_float = value;
+  if (withKind) msg->m_object.emplace_back(LiquidType::Yanmobo);
+  if (Frame::MessageCenter* bus = Frame::MessageCenter::Instance()) bus->add_message(msg);
+}
+
 }  // namespace
 
-void GameControl::Bottling() {}
+void GameControl::Bottling() {
+  SendLiquid("LiquidHight", 0.16f, true);
+  Frame::SoundManager* sound = Frame::SoundManager::instance();
+  if (sound) sound->PlayMulty(Constant::sound.BottlingCompleted, 1.0f);
+  plat::Animator* mortar = yamoboani.Get();
+  if (mortar) mortar->Play("importliquid", -1, 0.0f);
+  const float length = Frame::GameSystem::GetAnimatorLength(mortar, "importliquid");
+  plat::Ref<GameControl> self(this);
+  Frame::Task::After(std::max(0.0f, length - 0.1f), [self] {
+    GameControl* gc = self.Get();
+    if (!gc) return;
+    LiquidVolume* mortarLiquid = nullptr;
+    if (plat::Transform* m = gc->yanmobo.Get()) {
+      if (plat::Transform* l = m->Find("Liquid")) {
+        mortarLiquid = l->gameObject()->GetComponent<LiquidVolume>();
+      }
+    }
+    if (plat::ParticleSystem* ps = gc->LiquidPartic.Get()) {
+      if (mortarLiquid) ps->startColor = mortarLiquid->liquidColor1;
+    }
+    if (Frame::SoundManager* s = Frame::SoundManager::instance()) {
+      s->PlayOnce(Constant::sound.Pour, 1.0f, false);
+    }
+    Show(PourEffect(gc->LiquidPartic.Get()), true);
+    if (plat::ParticleSystem* ps = gc->LiquidPartic.Get()) ps->Play();
+    BottleControl* bottle = BottleControl::Instance();
+    plat::Transform* inside =
+        bottle && bottle->body ? bottle->body->transform()->Find("PingShen/Liquid") : nullptr;
+    if (inside) {
+      inside->gameObject()->SetActive(true);
+      auto* liquid = inside->gameObject()->GetComponent<LiquidVolume>();
+      if (liquid && mortarLiquid) {
+        liquid->liquidColor1 = mortarLiquid->liquidColor1;
+        liquid->liquidColor2 = mortarLiquid->liquidColor2;
+        liquid->emissionColor = mortarLiquid->emissionColor;
+      }
+    }
+  });
+  Frame::Task::After(length, [] { SendLiquid("BotLiquid", 0.0f, false); });
+}
 
-void GameControl::BottlingEnd() {}
+void GameControl::BottlingEnd() {
+  if (Frame::SoundManager* sound = Frame::SoundManager::instance()) {
+    sound->StopSound(Constant::sound.Pour);
+  }
+  Show(PourEffect(LiquidPartic.Get()), false);
+  plat::Animator* mortar = yamoboani.Get();
+  if (mortar) mortar->Play("Back", -1, 0.0f);
+  const float length = Frame::GameSystem::GetAnimatorLength(mortar, "Back");
+  Frame::Task::After(length + 0.5f, [] { Frame::GameSystem::SendMessage("BoltEnd"); });
+}
 
 void GameControl::WearPerfumeInit() {
   Show(coinUI.Get(), false);

@@ -91,14 +91,14 @@ void UIBase::CheckExitComplete() {
   if (info.normalizedTime < 1.0f || !info.IsName(Constant::animator.Animator_UIExit)) return;
   GameManager::eventUpdate().Remove(this, &UIBase::CheckExitComplete);
   exitPending_ = false;
+  // Hidden before the handlers run, so a handler that opens this very screen again shows it
+  // afresh (its enable hooks run and it refreshes).
+  gameObject()->SetActive(false);
+  transform()->SetAsFirstSibling();
   if (!exitHander.empty()) {
-    exitHander.Invoke();
+    ExitCompleteHander handlers = exitHander;
     exitHander.Clear();
-  }
-  // An exit handler may have opened this very screen again; then it stays.
-  if (exiting_) {
-    gameObject()->SetActive(false);
-    transform()->SetAsFirstSibling();
+    handlers.Invoke();
   }
 }
 
