@@ -7,6 +7,7 @@
 #include "core/constant.h"
 #include "core/game_manager.h"
 #include "core/role_control.h"
+#include "data/game_data.h"
 #include "frame/game_system.h"
 #include "frame/message_center.h"
 #include "frame/sound_manager.h"
@@ -50,6 +51,18 @@ void SendLiquid(const std::string& type, float value, bool withKind) {
 }  // namespace
 
 void GameControl::Bottling() {
+  // A bottle chosen on the tray without a body button still gets the level's first body, so
+  // the pour has somewhere to go.
+  BottleControl* working = BottleControl::Instance();
+  if (working && !working->body) {
+    const GameData& data = GameData::Instance();
+    const Level* level = data.CurrentLevel();
+    const std::vector<Body>& bodies = data.bodys.array;
+    int id = level && !level->Bodys.empty() ? level->Bodys[0] : 0;
+    if (id >= 0 && id < static_cast<int>(bodies.size())) {
+      working->LoadBody("Prefabs/Body/" + bodies[id].Name);
+    }
+  }
   SendLiquid("LiquidHight", 0.16f, true);
   Frame::SoundManager* sound = Frame::SoundManager::instance();
   if (sound) sound->PlayMulty(Constant::sound.BottlingCompleted, 1.0f);
