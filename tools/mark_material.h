@@ -34,7 +34,18 @@ class MarkMaterial : public plat::Component {
   plat::Vec3 pos{0.0f};
   plat::Vec3 rotate{0.0f};
   std::vector<MaterialData> datas;
+  // The drawer slot the material lay in when it was made; a put-back returns it there.
+  plat::Ref<plat::Transform> home;
+
+  // Makes the material's own body kinematic or free; nothing without a body.
+  void SetKinematic(bool kinematic);
+  // Back into its slot at the recorded local place (the slot, else the given drawer).
+  void ReturnHome(plat::Transform* drawer);
 
   void Deserialize(plat::FieldReader& fields) override;
   void Awake() override;
 };
+
+// A handful's loose pieces: open frees them on the plate (setting up those not yet set up),
+// closing holds them again at their recorded places in the handful. Other kinds are left alone.
+void ChangeChildrenPhysics(MarkMaterial* material, bool open);
