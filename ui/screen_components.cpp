@@ -7,6 +7,7 @@
 #include "ui/game_ui.h"
 #include "ui/main_ui.h"
 #include "ui/prompt.h"
+#include "ui/qte_button.h"
 #include "ui/set_ui.h"
 #include "ui/shop_ui.h"
 #include "ui/skin_ui.h"
@@ -22,6 +23,7 @@ void RegisterScreenComponents(plat::ComponentRegistry& registry) {
   registry.Register<SkinUI>("SkinUI");
   registry.Register<BoxUI>("BoxUI");
   registry.Register<GameUI>("GameUI");
+  registry.Register<QTEButton>("QTEButton");
   registry.Register<EndUI>("EndUI");
   registry.Register<Prompt>("Prompt");
   registry.Register<Frame::UIText>("UIText");
