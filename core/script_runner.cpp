@@ -5,6 +5,7 @@
 
 #include "core/game.h"
 #include "core/scene_dump.h"
+#include "frame/game_system.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
@@ -76,13 +77,17 @@ ScriptRunner ScriptRunner::Parse(const std::string& text, const std::string& nam
       c.kind = word == "dump" ? Command::Kind::Dump : Command::Kind::Screenshot;
       c.argument = Rest(in);
       if (c.argument.empty()) bad(word + " takes a file name");
+    } else if (word == "send") {
+      c.kind = Command::Kind::Send;
+      c.argument = Rest(in);
+      if (c.argument.empty()) bad("send takes a message type");
     } else if (word == "quit") {
       c.kind = Command::Kind::Quit;
     } else {
       bad("unknown command \"" + word + "\"");
     }
     if (c.kind != Command::Kind::Tap && c.kind != Command::Kind::Screenshot &&
-        c.kind != Command::Kind::Dump) {
+        c.kind != Command::Kind::Dump && c.kind != Command::Kind::Send) {
       std::string extra;
       if (in >> extra) bad("unexpected \"" + extra + "\" after " + word);
     }
@@ -150,6 +155,7 @@ void ScriptRunner::Run(const Command& c, Game& game) {
       if (!out) Fail(c, "dump: cannot write " + c.argument);
       break;
     }
+    case Command::Kind::Send: Frame::GameSystem::SendMessage(c.argument); break;
     case Command::Kind::Quit: engine.RequestQuit(); break;
   }
 }

@@ -19,11 +19,12 @@ class ScriptError : public std::runtime_error {
 //   press X Y / move X Y / release      the pointer, in canvas units from the lower left
 //   screenshot FILE.png     the next frame as a picture (needs a window)
 //   dump FILE.json          the live scene and UI tree
+//   send TYPE               post a message of that type on the game's bus, as a tool would
 //   quit
 class ScriptRunner {
  public:
   struct Command {
-    enum class Kind { Wait, Tap, Press, Move, Release, Screenshot, Dump, Quit };
+    enum class Kind { Wait, Tap, Press, Move, Release, Screenshot, Dump, Send, Quit };
     Kind kind;
     int line;
     float seconds = 0.0f;

@@ -4,6 +4,9 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "core/game.h"
+#include "data/game_data.h"
+#include "platform/core/prefs_store.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -82,6 +85,57 @@ TEST(ScriptRunTest, ATapOnNothingStopsWithTheLineNumber) {
   EXPECT_NE(r.output.find("run.txt:2: tap: no active object at \"Canvas/Nowhere\""),
             std::string::npos)
       << r.output;
+}
+
+TEST(ScriptRunTest, TapsIntoALevelAndCloseItBackToTheMainScreen) {
+  testsupport::TempDir dir;
+  const auto d = dir.path();
+  Result r = RunScript(d,
+                       "wait 1.5\n"
+                       "tap Canvas/UIPanel/MainUI/Bottom/StartBtn\n"
+                       "wait 2\n"
+                       "dump " + (d / "level.json").string() + "\n"
+                       "tap Canvas/UIPanel/GameUI/Top/CloseBtn\n"
+                       "wait 1.5\n"
+                       "dump " + (d / "back.json").string() + "\n"
+                       "quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto level = Load(d / "level.json");
+  ASSERT_NE(Node(level, "Canvas/UIPanel/GameUI"), nullptr);
+  EXPECT_TRUE((*Node(level, "Canvas/UIPanel/GameUI"))["active"].get<bool>());
+  EXPECT_FALSE((*Node(level, "Canvas/UIPanel/MainUI"))["active"].get<bool>());
+  const auto back = Load(d / "back.json");
+  EXPECT_FALSE((*Node(back, "Canvas/UIPanel/GameUI"))["active"].get<bool>());
+  EXPECT_TRUE((*Node(back, "Canvas/UIPanel/MainUI"))["active"].get<bool>());
+}
+
+TEST(ScriptRunTest, AScriptedLevelReachesTheEndScreenAndItsRewardIsSaved) {
+  testsupport::TempDir dir;
+  const auto d = dir.path();
+  std::ifstream in(std::string(OLFACTRA_FIXTURES) + "/level_one.txt");
+  std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(script.empty());
+  auto put = [&script](const std::string& key, const std::string& value) {
+    script.replace(script.find(key), key.size(), value);
+  };
+  put("END_DUMP", (d / "end.json").string());
+  put("MAIN_DUMP", (d / "main.json").string());
+  Result r = RunScript(d, script);
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto end = Load(d / "end.json");
+  ASSERT_NE(Node(end, "Canvas/UIPanel/EndUI"), nullptr);
+  EXPECT_TRUE((*Node(end, "Canvas/UIPanel/EndUI"))["active"].get<bool>());
+  const auto main = Load(d / "main.json");
+  EXPECT_TRUE((*Node(main, "Canvas/UIPanel/MainUI"))["active"].get<bool>());
+  EXPECT_FALSE((*Node(main, "Canvas/UIPanel/EndUI"))["active"].get<bool>());
+  // The save holds the next level and the coins of the reward.
+  plat::PrefsStore store;
+  ASSERT_TRUE(store.Open(d / "data" / Game::kSaveFileName));
+  const auto text = store.GetString(GameData::kSaveKey);
+  ASSERT_TRUE(text.has_value());
+  const auto save = nlohmann::json::parse(*text);
+  EXPECT_EQ(save["PlayerData"]["level"], 2);
+  EXPECT_GT(save["PlayerData"]["gold"].get<int>(), 0);
 }
 
 }  // namespace

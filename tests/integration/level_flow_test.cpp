@@ -1,0 +1,262 @@
+// Whole levels of the real game, booted headless: the main screen, the level screen's steps,
+// the end screen's rewards and the way back, driven by taps and by the messages the tools send.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/constant.h"
+#include "core/game.h"
+#include "core/game_control.h"
+#include "core/score.h"
+#include "data/game_data.h"
+#include "frame/game_system.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "tests/support/test_support.h"
+#include "ui/end_ui.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+class LevelFlowTest : public ::testing::Test {
+ protected:
+  ~LevelFlowTest() override { plat::Log::SetOutputEnabled(false); }
+
+  void Boot() {
+    GameOptions o;
+    o.headless = true;
+    o.dataDir = dir.path();
+    o.seed = 7;
+    game = std::make_unique<Game>(o);
+    game->Boot();
+    Seconds(1.5f);
+  }
+  void Seconds(float s) {
+    for (int i = 0; i < static_cast<int>(s / Game::kHeadlessStep + 0.5f); ++i) {
+      game->Frame(Game::kHeadlessStep);
+    }
+  }
+  // Plays on until the condition holds; false when it did not within the time.
+  bool Until(const std::function<bool()>& done, float seconds) {
+    for (float t = 0.0f; t < seconds; t += Game::kHeadlessStep) {
+      if (done()) return true;
+      game->Frame(Game::kHeadlessStep);
+    }
+    return done();
+  }
+  plat::GameObject* Find(const std::string& path) {
+    return game->engine().scene().FindIncludingInactive("Canvas/UIPanel/" + path);
+  }
+  bool Shown(const std::string& path) {
+    plat::GameObject* o = Find(path);
+    return o && o->activeInHierarchy();
+  }
+  void TapObject(plat::GameObject* o) {
+    auto* rect = dynamic_cast<plat::RectTransform*>(o->transform());
+    ASSERT_NE(rect, nullptr) << o->name();
+    plat::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    const plat::Vec3 middle = (corners[0] + corners[2]) * 0.5f;
+    auto* canvas = game->engine().scene().Find("Canvas")->GetComponent<plat::Canvas>();
+    const plat::Vec2 screen = canvas->CanvasToScreen({middle.x, middle.y});
+    game->engine().input().QueuePress(screen);
+    game->engine().input().QueueRelease(screen);
+    Seconds(2 * Game::kHeadlessStep);
+  }
+  void Tap(const std::string& path) {
+    plat::GameObject* o = Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->activeInHierarchy()) << path;
+    TapObject(o);
+  }
+  void Send(const std::string& type) { Frame::GameSystem::SendMessage(type); }
+  std::string TopScreen() {
+    auto top = UIManager::Instance()->CurrentUI();
+    return top ? top->Name : "";
+  }
+  GameState State() { return GameControl::Instance()->State(); }
+  Player& player() { return GameData::Instance().jsonData.PlayerData; }
+  Player Saved() {
+    JsonData copy = GameData::Instance().jsonData;
+    GameData::Instance().ReadJson();
+    Player saved = player();
+    GameData::Instance().jsonData = copy;
+    return saved;
+  }
+  // The quick-time buttons on screen now.
+  std::vector<plat::GameObject*> QteButtons() {
+    std::vector<plat::GameObject*> out;
+    plat::GameObject* parent = Find("GameUI/QTE");
+    if (!parent) return out;
+    for (int i = 0; i < parent->transform()->childCount(); ++i) {
+      plat::GameObject* b = parent->transform()->GetChild(i)->gameObject();
+      if (b->activeInHierarchy()) out.push_back(b);
+    }
+    return out;
+  }
+  std::vector<Json> Events() {
+    std::vector<Json> out;
+    std::ifstream in(dir.path() / "analytics.jsonl");
+    std::string line;
+    while (std::getline(in, line)) {
+      Json j = Json::parse(line, nullptr, false);
+      if (!j.is_discarded()) out.push_back(j);
+    }
+    return out;
+  }
+
+  // Level 1 (palette, bottle, cap and spray) from the main screen to the end screen, the
+  // palette's and the pour's completion reported as their tools would report them.
+  void PlayLevelOneToTheEndScreen(bool tapQuickTime) {
+    Tap("MainUI/Bottom/StartBtn");
+    ASSERT_TRUE(Until([&] { return TopScreen() == "GameUI" && Shown("GameUI/Choices"); }, 2));
+    ASSERT_EQ(State(), GameState::Talk);
+    Seconds(1.0f);  // the level screen has entered
+    Tap("GameUI/Choices/Choice0");
+    ASSERT_TRUE(Until([&] { return Shown("GameUI/NextBtn"); }, 1));
+    Tap("GameUI/NextBtn");
+    ASSERT_EQ(State(), GameState::Palette);
+    Seconds(1.0f);
+    Send("PaletteNext");
+    ASSERT_TRUE(Until([&] { return Shown("GameUI/NextBtn"); }, 1));
+    Tap("GameUI/NextBtn");
+    ASSERT_EQ(State(), GameState::Bottle1);
+    ASSERT_TRUE(Until([&] { return Shown("GameUI/Bottles/Btn0"); }, 2));
+    Seconds(0.5f);
+    Tap("GameUI/Bottles/Btn0");
+    ASSERT_TRUE(Until([&] { return Shown("GameUI/NextBtn"); }, 1));
+    Tap("GameUI/NextBtn");
+    ASSERT_EQ(State(), GameState::Canning);
+    // The bottle fills and the mortar settles back on its own.
+    ASSERT_TRUE(Until([&] { return State() == GameState::Bottle2; }, 12));
+    ASSERT_TRUE(Until([&] { return Shown("GameUI/Bottles/Btn0"); }, 2));
+    Seconds(0.5f);
+    Tap("GameUI/Bottles/Btn0");
+    ASSERT_TRUE(Until([&] { return Shown("GameUI/NextBtn"); }, 1));
+    Tap("GameUI/NextBtn");
+    ASSERT_TRUE(Until([&] { return State() == GameState::QTE; }, 3));
+    for (int n = 0; n < 2; ++n) {
+      ASSERT_TRUE(Until([&] { return !QteButtons().empty(); }, 5)) << "button " << n + 1;
+      if (tapQuickTime) {
+        TapObject(QteButtons().front());
+        Seconds(0.6f);
+      } else {
+        ASSERT_TRUE(Until([&] { return QteButtons().empty(); }, 5));
+      }
+    }
+    ASSERT_TRUE(Until([&] { return State() == GameState::Score; }, 4));
+    ASSERT_TRUE(Until([&] { return TopScreen() == "EndUI"; }, 20));
+    ASSERT_EQ(State(), GameState::End);
+  }
+  // Takes the level reward and goes through whatever unlock panels follow, back to the main
+  // screen.
+  void TakeRewardAndLeave(const std::string& rewardButton) {
+    ASSERT_TRUE(Until([&] { return Shown("EndUI/LevelPanel/Board/GetBtn"); }, 2));
+    Seconds(0.5f);
+    Tap(rewardButton);
+    const char* nexts[] = {"EndUI/UnlockMatPanel/Board/NextBtn", "EndUI/UnlockStepPanel/Board/OpenBtn",
+                           "EndUI/UnlockStepPanel/Board/NextBtn",
+                           "EndUI/UnlockPerfumePanel/Board/OkBtn"};
+    for (float t = 0.0f; t < 25.0f && TopScreen() != "MainUI"; t += 0.25f) {
+      for (const char* path : nexts) {
+        if (Shown(path)) {
+          TapObject(Find(path));
+          break;
+        }
+      }
+      Seconds(0.25f);
+    }
+    ASSERT_EQ(TopScreen(), "MainUI");
+  }
+
+  testsupport::TempDir dir;
+  testsupport::LogCapture log;
+  std::unique_ptr<Game> game;
+};
+
+TEST_F(LevelFlowTest, OneLevelFromTheOrderToTheRewardAndBackToTheMainScreen) {
+  Boot();
+  const int gold = player().gold;
+  ASSERT_NO_FATAL_FAILURE(PlayLevelOneToTheEndScreen(/*tapQuickTime=*/true));
+  EXPECT_EQ(Score::GetScore(ScoreType::QTE, -1), 100);
+  const int stars = Score::starNum();
+  const int reward = static_cast<int>(EndUI::ScoreToFactor(stars) *
+                                      static_cast<float>(GameData::Instance().levels.array[0].Reward));
+  // The level is counted as soon as the end screen opens.
+  EXPECT_EQ(Saved().level, 2);
+  ASSERT_NO_FATAL_FAILURE(TakeRewardAndLeave("EndUI/LevelPanel/Board/GetBtn"));
+  EXPECT_EQ(player().gold, gold + reward);
+  EXPECT_EQ(Saved().gold, gold + reward);
+  EXPECT_EQ(State(), GameState::Enter);
+  EXPECT_EQ(Saved().dayProcess, std::vector<int>{stars});
+}
+
+TEST_F(LevelFlowTest, MissedQuickTimeButtonsCostTheirScoreAndTheLevelStillEnds) {
+  Boot();
+  ASSERT_NO_FATAL_FAILURE(PlayLevelOneToTheEndScreen(/*tapQuickTime=*/false));
+  EXPECT_EQ(Score::GetScore(ScoreType::QTE, -1), 0);
+  EXPECT_LE(Score::starNum(), 2);
+}
+
+TEST_F(LevelFlowTest, AWatchedVideoDoublesTheLevelReward) {
+  Boot();
+  const int gold = player().gold;
+  ASSERT_NO_FATAL_FAILURE(PlayLevelOneToTheEndScreen(/*tapQuickTime=*/true));
+  const int reward = static_cast<int>(EndUI::ScoreToFactor(Score::starNum()) *
+                                      static_cast<float>(GameData::Instance().levels.array[0].Reward));
+  Tap("EndUI/LevelPanel/Board/VideoBtn");
+  // The house ad plays to its end; its close button then hands out the reward.
+  ASSERT_TRUE(Until([&] { return player().gold > gold; }, 40));
+  EXPECT_EQ(player().gold, gold + 2 * reward);
+  EXPECT_EQ(Saved().gold, gold + 2 * reward);
+}
+
+TEST_F(LevelFlowTest, TheAnalyticsOfOneLevelComeInTheOrderOfItsSteps) {
+  Boot();
+  ASSERT_NO_FATAL_FAILURE(PlayLevelOneToTheEndScreen(/*tapQuickTime=*/true));
+  ASSERT_NO_FATAL_FAILURE(TakeRewardAndLeave("EndUI/LevelPanel/Board/GetBtn"));
+  std::vector<std::string> seen;
+  for (const Json& e : Events()) {
+    const std::string type = e.value("type", "");
+    if (type == "progression") {
+      seen.push_back("progression " + e["status"].get<std::string>() + " " +
+                     e["progression01"].get<std::string>() + " " +
+                     e["progression02"].get<std::string>());
+    } else if (type == "design") {
+      seen.push_back("design " + e["eventId"].get<std::string>());
+    } else if (type == "resource") {
+      seen.push_back("resource " + e["itemType"].get<std::string>() + " " +
+                     e["itemId"].get<std::string>());
+    }
+  }
+  const std::vector<std::string> expected = {
+      "progression Start 1 1",
+      "design DevEvent:ChestSystem:Keys_show",
+      "progression Complete 1 1",
+      "progression Start 1 Palette",
+      "progression Complete 1 Palette",
+      "progression Start 1 Bottle1",
+      "progression Complete 1 Bottle1",
+      "progression Start 1 Canning",
+      "progression Complete 1 Canning",
+      "progression Start 1 Bottle2",
+      "progression Complete 1 Bottle2",
+      "progression Start 1 Score",
+      "progression Complete 1 Score",
+      "design ProgressEvent:complete:1",
+      "design AdEvents:rewarded_video:show:6",
+      "resource normal_reward level_complete",
+  };
+  EXPECT_EQ(seen, expected);
+}
+
+}  // namespace
