@@ -113,6 +113,7 @@ void GameUI::Deserialize(plat::FieldReader& f) {
   ReadRefList(f, "guideAnim", guideAnim);
   f.GetRef("tipText", tipText);
   f.Get("odds", odds);
+  baseOdds = odds;
   f.GetRef("keyTrans", keyTrans);
   f.GetRef("flyKey", flyKey);
   f.Get("keySprites", keySprites);
@@ -137,8 +138,9 @@ void GameUI::OnEnable() {
   Refresh();
   Tip();
   if (GameControl* gc = GameControl::Instance()) Show(gc->coinUI.Get(), false);
-  // Before the chest is introduced, the early levels never drop a key.
-  if (!gameui::ThePlayer().guideChest && levelNum <= Constant::chestLv) odds = 0.0f;
+  // Before the chest is introduced, the early levels never drop a key; later levels of the
+  // same run get the screen's own chance back.
+  odds = !gameui::ThePlayer().guideChest && levelNum <= Constant::chestLv ? 0.0f : baseOdds;
 }
 
 void GameUI::Start() {

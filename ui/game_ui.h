@@ -72,6 +72,7 @@ class GameUI : public UIBase, public Frame::IMessage {
   std::vector<plat::Ref<plat::GameObject>> guideAnim;  // not read
   plat::Ref<plat::Text> tipText;
   float odds = 30.0f;
+  float baseOdds = 30.0f;  // the chance the screen was made with
   plat::Ref<plat::Transform> keyTrans;
   plat::Ref<plat::Image> flyKey;
   std::vector<std::string> keySprites;

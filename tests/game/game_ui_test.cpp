@@ -252,6 +252,8 @@ TEST_F(LevelScreenTest, AKeyDropsOnlyWhenTheRulesAllowAndFliesToTheNextSlot) {
     if (!c.guideChest && c.level <= Constant::chestLv) {
       EXPECT_EQ(ui->odds, 0.0f);
     } else {
+      // An early level played before in this run does not keep the chance at 0.
+      EXPECT_EQ(ui->odds, ui->baseOdds);
       ui->odds = 100.0f;  // every draw drops
     }
     PastTalk();
