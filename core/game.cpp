@@ -72,6 +72,7 @@ void RegisterGameComponents(plat::ComponentRegistry& registry) {
   RegisterMaterialComponents(registry);
   RegisterToolMechanicsComponents(registry);
   RegisterBottleComponents(registry);
+  RegisterPaletteComponents(registry);
   RegisterServiceComponents(registry);
 }
 

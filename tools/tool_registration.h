@@ -10,3 +10,5 @@ void RegisterMaterialComponents(plat::ComponentRegistry& registry);
 void RegisterToolMechanicsComponents(plat::ComponentRegistry& registry);
 // The working bottle and the bottle tray.
 void RegisterBottleComponents(plat::ComponentRegistry& registry);
+// The fragrance bottles of the palette, the straw and the labels over scene objects.
+void RegisterPaletteComponents(plat::ComponentRegistry& registry);

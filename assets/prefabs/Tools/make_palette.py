@@ -1,0 +1,249 @@
+"""Writes the palette stage (fragrance slots and their labels, the pouring points, the holder of
+the scale marks and the dropper), one fragrance bottle per row of the fragrance table, the scale
+mark and the water drop, and the dropper's animator controller (run from anywhere)."""
+import json, os
+
+HERE = os.path.dirname(os.path.abspath(__file__))      # assets/prefabs/Tools
+PREFABS = os.path.join(HERE, '..')                     # assets/prefabs
+ANIM = os.path.join(HERE, '..', '..', 'anim', 'Tools')  # assets/anim/Tools
+CONFIGS = os.path.join(HERE, '..', '..', 'configs')
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w') as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
+        f.write('\n')
+
+
+def r(v, n=4):
+    return [round(x, n) for x in v] if isinstance(v, (list, tuple)) else round(v, n)
+
+
+def mesh(shape, color, **kw):
+    m = {"shape": shape}
+    extra = {}
+    for k in ("emission", "opacity", "flags", "shininess", "specular"):
+        if k in kw:
+            extra[k] = kw.pop(k)
+    for k, v in kw.items():
+        m[k] = r(v) if k != "profile" else [r(p) for p in v]
+    c = {"type": "MeshRenderer", "mesh": m, "color": color}
+    c.update(extra)
+    return c
+
+
+def node(name, pos=None, comps=None, children=None, rot=None, scale=None, active=True, layer=None):
+    n = {"name": name}
+    if not active:
+        n["active"] = False
+    if layer:
+        n["layer"] = layer
+    t = {}
+    if pos is not None:
+        t["position"] = r(pos)
+    if rot is not None:
+        t["rotation"] = r(rot)
+    if scale is not None:
+        t["scale"] = r(scale)
+    if t:
+        n["transform"] = t
+    if comps:
+        n["components"] = comps
+    if children:
+        n["children"] = children
+    return n
+
+
+def rect(anchor_min, anchor_max, pos, size, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def ui(name, transform, comps=None, children=None, active=True):
+    n = {"name": name, "transform": transform}
+    if not active:
+        n["active"] = False
+    if comps:
+        n["components"] = comps
+    if children:
+        n["children"] = children
+    return n
+
+
+def curve(path, prop, keys, ease="InOutSine"):
+    return {"path": path, "property": prop, "ease": ease, "keys": [[t, r(v)] for t, v in keys]}
+
+
+def state(name, length, curves, loop=False):
+    return {"name": name, "loop": loop, "clip": {"name": name, "length": length, "curves": curves}}
+
+
+GLASS = dict(opacity=0.3, shininess=110, specular=0.95, flags=["glass", "doubleSided"])
+GOLD, PLUM, ROSE, WATER = "#F2C14E", "#3B2A3F", "#E86A92", "#BFE6FF"
+
+# ---------------------------------------------------------------- scene geometry (world)
+# The mortar's bowl stands at (-1.2, 1.08, 0.4); its liquid runs from y 1.132 (level 0) to
+# 1.308 (level 1) and its rim is at 1.308.
+MORTAR = (-1.2, 1.08, 0.4)
+SLOT_SCALE = 3.0  # a bottle is modelled 5.6 cm tall and stands 17 cm tall in its slot
+# The plate of raw materials stands right of the mortar, so the right-hand bottles wait behind
+# it, clear of its tipping edge. Back bottles carry their label over the cap, front ones before
+# their foot, so no label covers a bottle.
+SLOTS = [(-1.64, 1.08, 0.42), (-1.52, 1.08, 0.66),  # left of the mortar
+         (-0.84, 1.08, 0.26), (-0.70, 1.08, 0.06)]  # right of it
+LABEL_ABOVE = [True, False, False, True]
+# A held bottle's base goes to its pouring point + 3 x (0.079, 0.02) on the left and
+# + 3 x (-0.061, 0.011) on the right, lying with its neck 12 cm inside the rim over the bowl.
+LEFT_POINT = (-1.725, 1.33, 0.45)
+RIGHT_POINT = (-0.729, 1.357, 0.45)
+# The marks stand in front of the bowl; their holder's frame puts them at (1.576, h, -1.957),
+# which with h on the scale (1.117 .. 1.33) puts each mark at the height of its liquid level.
+MARKS_X, MARKS_Z, MARKS_DY = MORTAR[0], 0.74, -0.026
+MARK_HOLDER = (MARKS_X - 1.576, MARKS_DY, MARKS_Z + 1.957)
+STRAW_AT = (MORTAR[0], 1.45, MORTAR[2])  # drops fall onto the mortar's drop target below
+STRAW_SCALE = 1.5
+
+# ---------------------------------------------------------------- fragrance bottles
+GLASS_PROFILE = [[0, 0], [0.02, 0], [0.022, 0.004], [0.022, 0.034], [0.017, 0.042],
+                 [0.008, 0.046], [0.008, 0.056], [0, 0.056]]
+ESSENCE_PROFILE = [[0, 0.003], [0.019, 0.003], [0.0195, 0.033], [0.0145, 0.04], [0, 0.041]]
+
+
+def shade(hex_color, f):
+    c = [int(hex_color[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join("%02X" % max(0, min(255, int(v * f))) for v in c)
+
+
+def fragrance_bottle(fragrance, colour):
+    base = colour[:7]
+    stream = {"type": "ParticleSystem", "duration": 1, "looping": True, "playOnAwake": True,
+              "startLifetime": [0.3, 0.4], "startSpeed": [0.15, 0.25], "startSize": [0.005, 0.007],
+              "startColor": [base, shade(base, 0.85)], "gravityModifier": 1.0,
+              "simulationSpace": "World", "emission": {"rateOverTime": 90},
+              "shape": {"type": "Cone", "angle": 6, "radius": 0.001},
+              "colorOverLifetime": [[0, base + "FF"], [1, base + "99"]]}
+    return node(fragrance["PathName"], comps=[
+        {"type": "FragranceControl", "Liquid": "Liquid"},
+    ], children=[
+        node("Glass", comps=[mesh("Lathe", "#EEF7FF", profile=GLASS_PROFILE, segments=24, **GLASS)]),
+        node("jingyouping", comps=[
+            mesh("Lathe", base, profile=ESSENCE_PROFILE, segments=24, shininess=60, specular=0.5,
+                 emission=shade(base, 0.15)),
+            {"type": "LiquidVolume", "level": 0.6, "liquidColor1": base,
+             "liquidColor2": shade(base, 0.8), "foamColor": shade(base, 1.15),
+             "emissionColor": shade(base, 0.3)},
+            {"type": "LiquidControl", "liquidType": 0},
+        ]),
+        node("Collar", pos=[0, 0.047, 0], comps=[
+            mesh("Torus", GOLD, radius=0.0085, minor=0.0022, segments=20, rings=6, shininess=90,
+                 specular=1.0, emission="#2A1C06")]),
+        node("Collider", pos=[0, 0.028, 0], layer="Fragrance", comps=[
+            {"type": "BoxCollider", "size": [0.05, 0.06, 0.05], "isTrigger": True}]),
+        node("Liquid", active=False, comps=[stream]),
+    ])
+
+
+def load(name):
+    with open(os.path.join(CONFIGS, name + ".json")) as f:
+        return json.load(f)
+
+
+raw = {m["Id"]: m for m in load("RawMaterial")}
+for fragrance in load("Fragrance"):
+    colour = raw[fragrance["RawMatieralID"]]["FoamColor"]
+    write(os.path.join(PREFABS, "FragranceBottles", fragrance["PathName"] + ".json"),
+          fragrance_bottle(fragrance, colour))
+
+# ---------------------------------------------------------------- scale mark and water drop
+# A tick in front of the bowl with the raw material's icon beside it (a screen picture kept
+# over the tick, since scene meshes carry no pictures).
+write(os.path.join(PREFABS, "Game", "RawMat.json"), node("RawMat", comps=[
+    mesh("Box", PLUM, size=[0.07, 0.005, 0.005], shininess=20, specular=0.2,
+         flags=["noShadowCast"]),
+], children=[
+    ui("Icon", rect((0, 0), (0, 0), (0, 0), (0, 0), (0, 0)), comps=[
+        {"type": "Canvas", "sortOrder": -6},
+        {"type": "WorldLabels", "offset": [0.07, 0, 0]},
+    ], children=[
+        ui("Image", rect((0, 0), (0, 0), (0, 0), (52, 52)), comps=[
+            {"type": "Image", "sprite": "Sprites/Min/Rose", "preserveAspect": True,
+             "raycastTarget": False}]),
+    ]),
+]))
+
+drop = {"type": "ParticleSystem", "duration": 1, "looping": False, "playOnAwake": False,
+        "startLifetime": 1.5, "startSpeed": 0, "startSize": [0.022, 0.026],
+        "startColor": [WATER, "#A8DCFF"], "gravityModifier": 0.6, "simulationSpace": "World",
+        "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 1}]},
+        "shape": {"type": "Point"},
+        # Only the mortar's drop target (layer "Water") stops a drop.
+        "collision": {"objects": True, "layerMask": 1 << 4, "bounce": 0, "lifetimeLoss": 1,
+                      "sendCollisionMessages": True}}
+write(os.path.join(PREFABS, "Game", "shuidi.json"), node("shuidi", children=[
+    node("shuidi (1)", children=[node("Liquid", comps=[drop])]),
+]))
+
+# ---------------------------------------------------------------- dropper animation
+RAISED = [0, 0.4, 0]
+write(os.path.join(ANIM, "Straw.json"), {"default": "Straw", "states": [
+    state("Straw", 0.6, [curve("Body", "localPosition", [(0, RAISED), (0.6, [0, 0, 0])], "OutCubic")]),
+    state("StawBack", 0.45, [curve("Body", "localPosition", [(0, [0, 0, 0]), (0.45, RAISED)], "InCubic")]),
+]})
+
+# ---------------------------------------------------------------- the stage
+TUBE_PROFILE = [[0, 0], [0.0025, 0], [0.009, 0.035], [0.009, 0.17], [0, 0.17]]
+WATER_PROFILE = [[0, 0.004], [0.0022, 0.004], [0.0075, 0.034], [0.0075, 0.09], [0, 0.09]]
+
+
+def label_point(i):
+    x, y, z = SLOTS[i]
+    return (x, y + 0.25, z) if LABEL_ABOVE[i] else (x, y - 0.01, z + 0.12)
+
+
+def label(i):
+    # Two short lines fit the longest names ("Juniper Essence") under a bottle.
+    return ui("Label_%d" % i, rect((0, 0), (0, 0), (0, 0), (232, 100)), active=False, comps=[
+        {"type": "Image", "sprite": "Sprites/UI/PillCream", "imageType": "Sliced",
+         "raycastTarget": False},
+    ], children=[
+        ui("Image", rect((0, 0.5), (0, 0.5), (40, 0), (56, 56)), comps=[
+            {"type": "Image", "preserveAspect": True, "raycastTarget": False}]),
+        ui("Text", rect((0, 0), (1, 1), (32, 0), (-80, -8)), comps=[
+            {"type": "Text", "text": "", "fontSize": 32, "color": PLUM, "alignment": "MiddleCenter",
+             "bold": True, "wrap": True, "lineSpacing": 0.9, "raycastTarget": False}]),
+    ])
+
+
+stage = node("PaletteStage", children=[
+    node("FragranceBottles", children=[
+        *[node("Pos_%d" % i, pos=p, scale=[SLOT_SCALE] * 3) for i, p in enumerate(SLOTS)],
+        ui("Canvas", rect((0, 0), (0, 0), (0, 0), (0, 0), (0, 0)), comps=[
+            {"type": "Canvas", "sortOrder": -6},
+            {"type": "WorldLabels", "anchors": "LabelPoints", "owners": "FragranceBottles"},
+        ], children=[label(i) for i in range(len(SLOTS))]),
+    ]),
+    node("LabelPoints", children=[node("Label_%d" % i, pos=label_point(i)) for i in range(len(SLOTS))]),
+    node("LeftPoint", pos=LEFT_POINT),
+    node("RightPoint", pos=RIGHT_POINT),
+    node("RawMaterialPoss", pos=MARK_HOLDER),
+    node("Straw", pos=STRAW_AT, scale=[STRAW_SCALE] * 3, active=False, comps=[
+        {"type": "Animator", "controller": "Tools/Straw"},
+        {"type": "StrawControl", "WarterParents": "Straw/Body/Tip"},
+    ], children=[
+        node("Body", pos=RAISED, children=[
+            node("Tube", comps=[mesh("Lathe", "#EEF7FF", profile=TUBE_PROFILE, segments=18, **GLASS)]),
+            node("Water", comps=[mesh("Lathe", WATER, profile=WATER_PROFILE, segments=18,
+                                      opacity=0.75, shininess=80, specular=0.6,
+                                      flags=["noShadowCast"])]),
+            node("Bulb", pos=[0, 0.2, 0], comps=[
+                mesh("Capsule", ROSE, radius=0.018, height=0.07, segments=18, shininess=40,
+                     specular=0.35)]),
+            node("Collar", pos=[0, 0.166, 0], comps=[
+                mesh("Torus", GOLD, radius=0.0105, minor=0.003, segments=18, rings=6,
+                     shininess=90, specular=1.0, emission="#2A1C06")]),
+            node("Tip", pos=[0, -0.004, 0]),
+        ]),
+    ]),
+])
+write(os.path.join(HERE, "PaletteStage.json"), stage)
