@@ -142,9 +142,6 @@ void GameControl::StartPalatte() {
     }
     label->gameObject()->SetActive(true);
   }
-  // Until the mortar's liquid judges the pours and reports the last segment, the step is
-  // passed with Next.
-  Send(Constant::Message_PaletteNext);
 }
 
 void GameControl::ChoosePalette() {

@@ -127,6 +127,18 @@ void CameraControl::MoveCamera(GameState state) {
   }
 }
 
+void CameraControl::MoveToInfo(int index) {
+  if (cameraType != CameraType::MainCamera) return;
+  if (index < 0 || index >= static_cast<int>(infoes.size())) {
+    plat::Log::Error("CameraControl: no camera pose " + std::to_string(index));
+    return;
+  }
+  const CameraInfo& pose = infoes[index];
+  MoveTo(pose, pose.time);
+  if (CameraVirtual* v = cvTrack.Get()) v->Place(pose.pos, pose.rot, pose.fov);
+  StopTrack();
+}
+
 void CameraControl::MoveCamera(int skinState, bool& skinFirstEnter) {
   if (cameraType != CameraType::SkinCamera) return;
   if (skinState < 0 || skinState > 2 || skinState >= static_cast<int>(skins.size())) {

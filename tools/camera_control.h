@@ -54,6 +54,9 @@ class CameraControl : public plat::Component {
   void MoveCamera();
   // Main camera: the pose of this level step.
   void MoveCamera(GameState state);
+  // Main camera: the level pose at this index (the steps without a state pose, such as the
+  // hammer's and the rod's, ask for theirs).
+  void MoveToInfo(int index);
   // Skin camera: the pose of this skin slot; the plate's first move after the skin camera is
   // switched on is instant and clears skinFirstEnter.
   void MoveCamera(int skinState, bool& skinFirstEnter);

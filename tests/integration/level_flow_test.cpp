@@ -2,6 +2,7 @@
 // the end screen's rewards and the way back, driven by taps and by the messages the tools send.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -34,7 +35,7 @@ class LevelFlowTest : public ::testing::Test {
   void Boot() {
     GameOptions o;
     o.headless = true;
-    o.dataDir = dir.path();
+    o.dataDir = dataDir.empty() ? dir.path() : dataDir;
     o.seed = 7;
     game = std::make_unique<Game>(o);
     game->Boot();
@@ -105,7 +106,7 @@ class LevelFlowTest : public ::testing::Test {
   }
   std::vector<Json> Events() {
     std::vector<Json> out;
-    std::ifstream in(dir.path() / "analytics.jsonl");
+    std::ifstream in((dataDir.empty() ? dir.path() : dataDir) / "analytics.jsonl");
     std::string line;
     while (std::getline(in, line)) {
       Json j = Json::parse(line, nullptr, false);
@@ -116,7 +117,8 @@ class LevelFlowTest : public ::testing::Test {
 
   // Level 1 (palette, bottle, cap and spray) from the main screen to the end screen, the
   // palette's and the pour's completion reported as their tools would report them.
-  void PlayLevelOneToTheEndScreen(bool tapQuickTime) {
+  void PlayLevelOneToTheEndScreen(bool tapQuickTime,
+                                  const std::function<void()>& whileDosing = nullptr) {
     Tap("MainUI/Bottom/StartBtn");
     ASSERT_TRUE(Until([&] { return TopScreen() == "GameUI" && Shown("GameUI/Choices"); }, 2));
     ASSERT_EQ(State(), GameState::Talk);
@@ -126,6 +128,7 @@ class LevelFlowTest : public ::testing::Test {
     Tap("GameUI/NextBtn");
     ASSERT_EQ(State(), GameState::Palette);
     Seconds(1.0f);
+    if (whileDosing) whileDosing();
     Send("PaletteNext");
     ASSERT_TRUE(Until([&] { return Shown("GameUI/NextBtn"); }, 1));
     Tap("GameUI/NextBtn");
@@ -144,16 +147,15 @@ class LevelFlowTest : public ::testing::Test {
     ASSERT_TRUE(Until([&] { return Shown("GameUI/NextBtn"); }, 1));
     Tap("GameUI/NextBtn");
     ASSERT_TRUE(Until([&] { return State() == GameState::QTE; }, 3));
-    for (int n = 0; n < 2; ++n) {
-      ASSERT_TRUE(Until([&] { return !QteButtons().empty(); }, 5)) << "button " << n + 1;
-      if (tapQuickTime) {
+    if (tapQuickTime) {
+      for (int n = 0; n < 2; ++n) {
+        ASSERT_TRUE(Until([&] { return !QteButtons().empty(); }, 5)) << "button " << n + 1;
         TapObject(QteButtons().front());
         Seconds(0.6f);
-      } else {
-        ASSERT_TRUE(Until([&] { return QteButtons().empty(); }, 5));
       }
     }
-    ASSERT_TRUE(Until([&] { return State() == GameState::Score; }, 4));
+    // Left alone, both buttons run out and the sequence still ends.
+    ASSERT_TRUE(Until([&] { return State() == GameState::Score; }, tapQuickTime ? 4 : 12));
     ASSERT_TRUE(Until([&] { return TopScreen() == "EndUI"; }, 20));
     ASSERT_EQ(State(), GameState::End);
   }
@@ -179,6 +181,7 @@ class LevelFlowTest : public ::testing::Test {
   }
 
   testsupport::TempDir dir;
+  std::filesystem::path dataDir;  // the data folder when not dir itself
   testsupport::LogCapture log;
   std::unique_ptr<Game> game;
 };
@@ -200,11 +203,39 @@ TEST_F(LevelFlowTest, OneLevelFromTheOrderToTheRewardAndBackToTheMainScreen) {
   EXPECT_EQ(Saved().dayProcess, std::vector<int>{stars});
 }
 
-TEST_F(LevelFlowTest, MissedQuickTimeButtonsCostTheirScoreAndTheLevelStillEnds) {
-  Boot();
-  ASSERT_NO_FATAL_FAILURE(PlayLevelOneToTheEndScreen(/*tapQuickTime=*/false));
-  EXPECT_EQ(Score::GetScore(ScoreType::QTE, -1), 0);
-  EXPECT_LE(Score::starNum(), 2);
+TEST_F(LevelFlowTest, StarsAndFacesFollowTheStepScores) {
+  struct Case {
+    const char* name;
+    bool tapQuickTime;
+    int palette, bottle;  // as the liquid and the tray would have scored them
+    int stars;
+    std::array<int, 3> rates;
+  };
+  const Case cases[] = {
+      {"all well", true, 100, 100, 3, {3, 3, 3}},
+      // 200 of 300 points still clears 0.6 of the total.
+      {"quick-time missed", false, 100, 100, 3, {3, 3, 1}},
+      {"wrong fragrances, quick-time missed", false, 0, 100, 2, {1, 3, 1}},
+      {"wrong fragrances and bottle, quick-time missed", false, 0, 60, 1, {1, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game.reset();
+    dataDir = dir.path() / std::to_string(&c - cases);
+    Boot();
+    const int gold = player().gold;
+    ASSERT_NO_FATAL_FAILURE(PlayLevelOneToTheEndScreen(c.tapQuickTime, [&] {
+      Score::SetScore(ScoreType::Palette, c.palette);
+      Score::SetScore(ScoreType::Bottle, c.bottle);
+    }));
+    EXPECT_EQ(Score::GetScore(ScoreType::QTE, -1), c.tapQuickTime ? 100 : 0);
+    EXPECT_EQ(Score::starNum(), c.stars);
+    EXPECT_EQ(Score::GetStagesRate(), c.rates);
+    ASSERT_NO_FATAL_FAILURE(TakeRewardAndLeave("EndUI/LevelPanel/Board/GetBtn"));
+    const float factor = c.stars == 1 ? 0.5f : c.stars == 2 ? 0.8f : 1.0f;
+    EXPECT_EQ(player().gold - gold,
+              static_cast<int>(factor * static_cast<float>(GameData::Instance().levels.array[0].Reward)));
+  }
 }
 
 TEST_F(LevelFlowTest, AWatchedVideoDoublesTheLevelReward) {

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "tests/game/tool_test_fixture.h"
+#include "tools/grinding_rod_control.h"
+#include "tools/hammer.h"
+#include "tools/mark_material.h"
+#include "tools/plate.h"
+
+namespace {
+
+const plat::Vec3 kFragmentsHome(-2.401111f, -1.248445f, 2.12333f);
+
+// The shop's counter corner: the plate and drawer stage, the grinding stage beside it and the
+// hammer over the plate, with a rose picked into the plate.
+class PourTest : public ToolTest {
+ protected:
+  PourTest() {
+    plat::Transform* materialStage =
+        engine().resources().Instantiate("Prefabs/Tools/MaterialStage", nullptr)->transform();
+    plat::Transform* grindStage =
+        engine().resources().Instantiate("Prefabs/Tools/GrindStage", nullptr)->transform();
+    grindStage->SetPosition(plat::Vec3(-1.2f, 1.08f, 0.4f));
+    plat::GameObject* h = engine().resources().Instantiate("Prefabs/Tools/Hammer", nullptr);
+    h->transform()->SetPosition(plat::Vec3(-0.5f, 1.16f, 0.58f));
+    hammer = h->GetComponent<Hammer>();
+    control->materials = materialStage->Find("Plate/Tilt/MaterialsRoot/Materials");
+    control->yanmobo = grindStage->Find("Mortar");
+    control->GrindingRod = grindStage->Find("GrindingRod")->gameObject();
+    Frames(1);
+
+    plat::GameObject* rose =
+        engine().resources().Instantiate("Prefabs/Material/Rose", control->materials.Get());
+    rose->transform()->SetLocalPosition(plat::Vec3(0.0f, 0.06f, 0.0f));
+    picked = rose->GetComponent<MarkMaterial>();
+    picked->SetKinematic(false);
+    rose->SetTag(Constant::tag.Tag_Choose);
+    control->materialInfo.emplace_back(picked);
+    for (plat::GameObject* piece : rose->children()) manager->AllFragemts.emplace_back(piece->transform());
+    Seconds(1.0f);
+  }
+
+  // The break step: the hammer comes in and strikes one piece of the rose.
+  void Break() {
+    control->SetState(GameState::Broken);
+    Seconds(1.0f);
+    engine().input().QueuePress(plat::Vec2(270.0f, 400.0f));
+    Frames(1);
+    plat::GameObject* piece = picked->gameObject()->children().front();
+    hammer->OnHeadEnter(piece->GetComponent<plat::Collider>());
+    engine().input().QueueRelease();
+    Seconds(0.5f);
+  }
+  // What the level screen does when the break step ends.
+  void EndBreak() {
+    control->OpenRb();
+    if (plat::FractureManager* m = plat::FractureManager::Find(engine())) {
+      m->transform()->SetLocalPosition(kFragmentsHome);
+    }
+    for (auto& piece : manager->AllFragemts) {
+      if (auto* rb = piece ? piece->gameObject()->GetComponent<plat::Rigidbody>() : nullptr) {
+        rb->SetIsKinematic(true);
+      }
+    }
+    control->SetState(GameState::Grind);
+  }
+
+  Hammer* hammer = nullptr;
+  MarkMaterial* picked = nullptr;
+};
+
+TEST_F(PourTest, ThePlateTipsEveryPieceIntoTheMortarAndTheRodComesOut) {
+  Break();
+  const int fragments = FragmentCount();
+  ASSERT_GT(fragments, 1) << "the strike split a piece";
+  const plat::Vec3 before = plat::FractureManager::Find(engine())->gameObject()->children().front()->transform()->position();
+  EndBreak();
+  EXPECT_NEAR(glm::length(plat::FractureManager::Find(engine())->gameObject()->children().front()->transform()->position() - before), 0.0f, 1e-4f)
+      << "the fragments' holder rides with the plate, so putting it home moves nothing";
+
+  control->Pour();
+  Seconds(0.7f);
+  EXPECT_FALSE(control->DropDown);
+  Seconds(0.2f);  // the tipping clip lasts 1.6 s: the pieces go 0.8 s before its end
+  EXPECT_TRUE(control->DropDown);
+  EXPECT_EQ(control->materials->parent(), nullptr);
+  EXPECT_EQ(plat::FractureManager::Find(engine())->transform()->parent(), nullptr);
+  Seconds(1.0f);  // the plate comes back; from now on pieces in the mortar split in two
+  for (const auto& piece : manager->Fragments) {
+    if (piece) EXPECT_EQ(piece->gameObject()->GetComponent<plat::Fracture>()->fragmentCount, 2);
+  }
+  EXPECT_FALSE(control->GrindingRod->activeSelf());
+  EXPECT_EQ(bus.Count(Constant::Message_CanSpin), 0);
+  Seconds(1.2f);  // 0.3 s after the 0.8 s return the rod is shown
+  EXPECT_FALSE(control->DropDown);
+  EXPECT_TRUE(control->GrindingRod->activeSelf());
+  EXPECT_EQ(bus.Count(Constant::Message_CanSpin), 1);
+
+  // Every piece of the rose lies in the mortar and is counted there.
+  int inBowl = 0, pieces = 0;
+  for (const auto& piece : manager->AllFragemts) {
+    if (!piece) continue;
+    ++pieces;
+    const plat::Vec3 p = piece->position();
+    inBowl += glm::length(plat::Vec2(p.x, p.z) - plat::Vec2(-1.2f, 0.4f)) < 0.27f && p.y > 1.08f;
+  }
+  EXPECT_EQ(inBowl, pieces);
+  EXPECT_EQ(static_cast<int>(manager->Fragments.size()), pieces);
+  EXPECT_FLOAT_EQ(manager->FragemtCount, static_cast<float>(manager->Fragments.size()));
+}
+
+}  // namespace
