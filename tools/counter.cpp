@@ -20,6 +20,7 @@
 #include "platform/ui/text.h"
 #include "platform/view/camera.h"
 #include "tools/mark_material.h"
+#include "tools/tool_support.h"
 
 namespace {
 
@@ -107,6 +108,8 @@ void Counter::LoadDrawer() {
 void Counter::Open() {
   if (IsOpen) return;
   IsOpen = true;
+  // The choice step has no pose of its own: the drawer view is shown whatever came before.
+  tools::MoveMainCamera(kDrawerPose);
   Frame::Task::Cancel(closeTask_);
   float length = 0.0f;
   if (plat::Animator* a = anim.Get()) {

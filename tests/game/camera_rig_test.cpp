@@ -270,8 +270,9 @@ TEST(CameraRigPoses, AuthoredPosesFrameTheirSubjects) {
   ASSERT_EQ(infoes.size(), 11u);
   EXPECT_EQ(CameraInfoListFromJson(j.at("shops")).size(), 4u);
   EXPECT_EQ(CameraInfoListFromJson(j.at("skins")).size(), 3u);
-  const plat::Vec3 head(0, 1.95f, -1.4f), mortar(-1.2f, 1.1f, 0.4f), tray(1.3f, 1.1f, 0.4f);
-  const std::vector<std::pair<int, plat::Vec3>> subjects = {{1, head}, {3, mortar}, {4, mortar},
+  const plat::Vec3 head(0, 1.95f, -1.4f), mortar(-1.2f, 1.1f, 0.4f), tray(1.3f, 1.1f, 0.4f),
+      plate(-0.5f, 1.1f, 0.58f);
+  const std::vector<std::pair<int, plat::Vec3>> subjects = {{1, head}, {3, plate}, {4, mortar},
                                                             {5, tray}, {8, head},   {10, head}};
   for (auto [index, subject] : subjects) {
     const CameraInfo& p = infoes[index];
