@@ -78,13 +78,14 @@ class Game {
   const GameOptions& options() const { return options_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
   int framesRun() const { return framesRun_; }
+  // Writes the last drawn frame as a PNG (a window only); for tools that drive Frame themselves.
+  void WriteScreenshot(const std::filesystem::path& file);
 
   static constexpr float kHeadlessStep = 1.0f / 60.0f;
   static constexpr const char* kSaveFileName = "olfactra.db";
 
  private:
   void ApplyLanguageOption();
-  void WriteScreenshot(const std::filesystem::path& file);
 
   GameOptions options_;
   std::filesystem::path dataDir_;

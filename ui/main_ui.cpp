@@ -71,6 +71,11 @@ void MainUI::OnDisable() {
     enterHander.Remove(this, &MainUI::EnterHander);
     guideAdded_ = false;
   }
+  // The store pointer belongs to this screen: it must not stay over the level or the skins.
+  if (guideShown_) {
+    guideShown_ = false;
+    if (GameControl* gc = GameControl::Instance()) gc->TutorialGuid(false, nullptr, false);
+  }
 }
 
 void MainUI::AddListeners() {
@@ -146,6 +151,7 @@ void MainUI::Guide() {
 
 void MainUI::EnterHander() {
   guideAdded_ = false;
+  guideShown_ = true;
   if (GameControl* gc = GameControl::Instance()) gc->TutorialGuid(true, shopBtn.Get(), false);
 }
 

@@ -67,4 +67,5 @@ class MainUI : public UIBase {
 
  private:
   bool guideAdded_ = false;
+  bool guideShown_ = false;
 };

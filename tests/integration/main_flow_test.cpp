@@ -180,6 +180,15 @@ TEST_F(MainFlowTest, StoreGuideAppearsAfterTheEntryAndGoesWithTheStoreButton) {
   EXPECT_FALSE(Shown("Canvas/Tutorial"));
 }
 
+TEST_F(MainFlowTest, TheStoreGuideDoesNotFollowThePlayerIntoTheLevel) {
+  Boot(3, 1, /*guideShop=*/false);
+  ASSERT_TRUE(Shown("Canvas/Tutorial"));
+  Tap("Canvas/UIPanel/MainUI/Bottom/StartBtn");
+  Seconds(1.0f);
+  EXPECT_EQ(TopScreen(), "GameUI");
+  EXPECT_FALSE(Shown("Canvas/Tutorial"));
+}
+
 TEST_F(MainFlowTest, CustomerMarkersShowServedServingAndWaiting) {
   Boot(5, 2);
   auto* ui = Find("Canvas/UIPanel/MainUI")->GetComponent<MainUI>();
