@@ -51,8 +51,8 @@ class Counter : public plat::Component, public Frame::IMessage {
   void OnDestroy() override;
 
   static constexpr float kReloadDelay = 0.02f;
-  // The main camera's drawer view.
-  static constexpr int kDrawerPose = 2;
+  // The main camera's drawer view: a pose after the step poses, as the choice step has none.
+  static constexpr int kDrawerPose = 11;
 
  private:
   void ShowLabels(bool show);

@@ -267,12 +267,12 @@ TEST(CameraRigPoses, AuthoredPosesFrameTheirSubjects) {
   ASSERT_TRUE(in.good());
   const nlohmann::json j = nlohmann::json::parse(in);
   const auto infoes = CameraInfoListFromJson(j.at("infoes"));
-  ASSERT_EQ(infoes.size(), 11u);
+  ASSERT_EQ(infoes.size(), 12u);  // the eleven step poses and the drawer view
   EXPECT_EQ(CameraInfoListFromJson(j.at("shops")).size(), 4u);
   EXPECT_EQ(CameraInfoListFromJson(j.at("skins")).size(), 3u);
   const plat::Vec3 head(0, 1.95f, -1.4f), mortar(-1.2f, 1.1f, 0.4f), tray(1.3f, 1.1f, 0.4f),
-      plate(-0.5f, 1.1f, 0.58f);
-  const std::vector<std::pair<int, plat::Vec3>> subjects = {{1, head}, {3, plate}, {4, mortar},
+      plate(-0.5f, 1.1f, 0.58f), bowlAndBottles(-1.2f, 1.3f, 0.4f);
+  const std::vector<std::pair<int, plat::Vec3>> subjects = {{1, head}, {2, bowlAndBottles}, {3, plate}, {4, mortar},
                                                             {5, tray}, {8, head},   {10, head}};
   for (auto [index, subject] : subjects) {
     const CameraInfo& p = infoes[index];

@@ -66,7 +66,7 @@ class MaterialsTest : public testsupport::EngineTest {
 
     plat::Scene& scene = engine().scene();
     camera = scene.CreateObject("Main Camera")->AddComponent<plat::Camera>();
-    PoseCamera(2);
+    PoseCamera(Counter::kDrawerPose);
     // Only the hub's fragment lists are wanted, not its start (which opens the screens).
     manager = scene.CreateObject("GameManager")->AddComponent<GameManager>();
     manager->SetEnabled(false);
