@@ -78,6 +78,8 @@ class Game {
   const GameOptions& options() const { return options_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
   int framesRun() const { return framesRun_; }
+  // Frame statistics start over from the next frame.
+  void ResetStats() { frameMs_.clear(); }
   // Writes the last drawn frame as a PNG (a window only); for tools that drive Frame themselves.
   void WriteScreenshot(const std::filesystem::path& file);
 

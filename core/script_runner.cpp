@@ -10,6 +10,8 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/physics/collider.h"
+#include "platform/view/camera.h"
 
 namespace {
 
@@ -77,6 +79,8 @@ ScriptRunner ScriptRunner::Parse(const std::string& text, const std::string& nam
       c.kind = word == "dump" ? Command::Kind::Dump : Command::Kind::Screenshot;
       c.argument = Rest(in);
       if (c.argument.empty()) bad(word + " takes a file name");
+    } else if (word == "measure") {
+      c.kind = Command::Kind::Measure;
     } else if (word == "send") {
       c.kind = Command::Kind::Send;
       c.argument = Rest(in);
@@ -134,12 +138,23 @@ void ScriptRunner::Run(const Command& c, Game& game) {
     case Command::Kind::Tap: {
       plat::GameObject* o = engine.scene().Find(c.argument);
       if (!o) Fail(c, "tap: no active object at \"" + c.argument + "\"");
-      auto* rt = dynamic_cast<plat::RectTransform*>(o->transform());
-      if (!rt) Fail(c, "tap: \"" + c.argument + "\" is not a UI object");
-      plat::Vec3 corners[4];
-      rt->GetWorldCorners(corners);
-      const plat::Vec2 centre = (plat::Vec2(corners[0]) + plat::Vec2(corners[2])) * 0.5f;
-      const plat::Vec2 screen = toScreen(centre);
+      plat::Vec2 screen;
+      if (auto* rt = dynamic_cast<plat::RectTransform*>(o->transform())) {
+        plat::Vec3 corners[4];
+        rt->GetWorldCorners(corners);
+        screen = toScreen((plat::Vec2(corners[0]) + plat::Vec2(corners[2])) * 0.5f);
+      } else {
+        // A scene object is tapped where the main camera sees it: its collider's middle.
+        plat::Camera* cam = plat::Camera::main();
+        if (!cam) Fail(c, "tap: no main camera to see \"" + c.argument + "\"");
+        plat::Vec3 at = o->transform()->position();
+        if (auto* collider = o->GetComponentInChildren<plat::Collider>()) {
+          at = collider->bounds().center;
+        }
+        const plat::Vec3 p = cam->WorldToScreenPoint(at);
+        if (p.z <= 0.0f) Fail(c, "tap: \"" + c.argument + "\" is behind the camera");
+        screen = plat::Vec2(p.x, p.y);
+      }
       engine.input().QueuePress(screen);
       engine.input().QueueRelease(screen);
       settleFrames_ = 1;
@@ -156,6 +171,7 @@ void ScriptRunner::Run(const Command& c, Game& game) {
       break;
     }
     case Command::Kind::Send: Frame::GameSystem::SendMessage(c.argument); break;
+    case Command::Kind::Measure: game.ResetStats(); break;
     case Command::Kind::Quit: engine.RequestQuit(); break;
   }
 }

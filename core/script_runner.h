@@ -15,16 +15,18 @@ class ScriptError : public std::runtime_error {
 
 // A scripted run for tests and demos, one command a line ("#" starts a comment):
 //   wait SECONDS            let the game play that long
-//   tap PATH                tap the centre of the UI object at PATH through the pointer
+//   tap PATH                tap the centre of the UI object at PATH through the pointer, or
+//                           the scene object at PATH where the main camera sees it
 //   press X Y / move X Y / release      the pointer, in canvas units from the lower left
 //   screenshot FILE.png     the next frame as a picture (needs a window)
 //   dump FILE.json          the live scene and UI tree
 //   send TYPE               post a message of that type on the game's bus, as a tool would
+//   measure                 frame statistics (--stats) count from here on
 //   quit
 class ScriptRunner {
  public:
   struct Command {
-    enum class Kind { Wait, Tap, Press, Move, Release, Screenshot, Dump, Send, Quit };
+    enum class Kind { Wait, Tap, Press, Move, Release, Screenshot, Dump, Send, Measure, Quit };
     Kind kind;
     int line;
     float seconds = 0.0f;
