@@ -160,6 +160,52 @@ void BuildShop(Renderer& r, DrawList& list, int w, int h, bool full, bool shadow
   list.particles.push_back(sparkles);
 }
 
+// The full shop with everything but the round head marked still, as the view layer marks
+// scenery: a software rasteriser copies the kept picture in and draws only the head and the UI.
+void BM_RenderFrameKeptScenery(benchmark::State& state) {
+  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  WindowOptions options;
+  options.multisample = false;
+  std::string error;
+  auto window = SdlWindow::Create(options, error);
+  if (!window) {
+    state.SkipWithError(("no OpenGL context: " + error).c_str());
+    return;
+  }
+  GlRendererOptions rendererOptions;
+  rendererOptions.keepScenery = state.range(0) != 0;
+  auto renderer = GlRenderer::Create(error, rendererOptions);
+  if (!renderer) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const glm::ivec2 size = window->DrawableSize();
+  DrawList list;
+  BuildShop(*renderer, list, size.x, size.y, true, false);
+  const Vec3 head(0.34f, 1.19f, 0.0f);
+  for (MeshItem& item : list.opaque) item.still = glm::length(Vec3(item.model[3]) - head) > 0.01f;
+  for (MeshItem& item : list.transparent) item.still = true;
+  for (int i = 0; i < 3; ++i) {  // the first frames keep the picture
+    renderer->Render(list);
+    glFinish();
+  }
+  for (auto _ : state) {
+    renderer->Render(list);
+    glFinish();
+  }
+  state.counters["kept"] = renderer->Stats().keptItems;
+  state.counters["draws"] = renderer->Stats().drawCalls;
+  if (renderer->IsSoftware() && rendererOptions.keepScenery && renderer->Stats().keptItems == 0) {
+    state.SkipWithError("the scenery was not kept");
+  }
+  renderer.reset();
+}
+BENCHMARK(BM_RenderFrameKeptScenery)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("keep")
+    ->Unit(benchmark::kMillisecond);
+
 void BM_RenderFrame(benchmark::State& state) {
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   WindowOptions options;

@@ -78,6 +78,9 @@ struct MeshItem {
   MeshId mesh = 0;
   Mat4 model{1.0f};
   Material material;
+  // Scenery: it has kept its place and look for a while and probably will, so a renderer may
+  // keep its pixels from one frame to the next instead of drawing it again.
+  bool still = false;
 };
 
 // A camera-facing quad centred on position; size is its full width in world units.

@@ -97,9 +97,12 @@ bool GlRenderer::Init(std::string& error, const GlRendererOptions& options) {
   particleViewProj_ = Uniform(particleProgram_, "uViewProj");
   particleTexture_ = Uniform(particleProgram_, "uTexture");
   particleRound_ = Uniform(particleProgram_, "uRound");
-  uiViewport_ = Uniform(uiProgram_, "uViewport");
+  uiToClip_ = Uniform(uiProgram_, "uToClip");
   uiTexture_ = Uniform(uiProgram_, "uTexture");
   if (!shadowMap_.Init(gles_, options.shadowMapSize, error)) return false;
+  // Copying a kept picture beats drawing it again only where every pixel costs CPU time, and
+  // a multisampled window cannot take a plain copy.
+  sceneryOn_ = options.keepScenery && software_ && samples_ <= 1 && scenery_.Init(gles_);
 
   const uint8_t white[4] = {255, 255, 255, 255};
   whiteTexture_ = textures_.Get(CreateTexture(1, 1, white, false))->name;
@@ -196,6 +199,8 @@ MeshId GlRenderer::UploadMesh(const MeshData& data) {
     hi = glm::max(hi, v.position);
   }
   m.center = (lo + hi) * 0.5f;
+  m.lo = lo;
+  m.hi = hi;
   for (const Vertex& v : data.vertices) {
     m.radius = std::max(m.radius, glm::length(v.position - m.center));
   }
@@ -255,6 +260,7 @@ bool GlRenderer::UpdateTexture(TextureId id, int x, int y, int w, int h, const u
   glBindTexture(GL_TEXTURE_2D, t->name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  ++textures_.Get(id)->version;
   return true;
 }
 
@@ -270,6 +276,8 @@ void GlRenderer::Render(const DrawList& list) {
   ++stats_.frames;
   stats_.drawCalls = 0;
   stats_.triangles = 0;
+  stats_.keptItems = 0;
+  stats_.occludedItems = 0;
   const CameraView& cam = list.camera;
   const int w = cam.viewportWidth, h = cam.viewportHeight;
   if (w <= 0 || h <= 0) return;
@@ -281,6 +289,7 @@ void GlRenderer::Render(const DrawList& list) {
   const Mat4 proj = glm::perspective(glm::radians(cam.fovY), static_cast<float>(w) / h,
                                      cam.nearPlane, cam.farPlane);
   const Mat4 viewProj = proj * view;
+  proj_ = proj;
   Queue(list, viewProj, -Vec3(camWorld[2]));
 
   casters_.clear();
@@ -301,18 +310,39 @@ void GlRenderer::Render(const DrawList& list) {
       !casters_.empty() &&
       shadowMap_.Render(list.light, casters_, ShadowedView(list, camWorld), stats_);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, w, h);
+  SceneryUse scenery = PlanScenery(list, viewProj, -Vec3(camWorld[2]), shadowsOn);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   const Color& c = list.clearColor;
   glClearColor(c.r, c.g, c.b, c.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  MeshPass(list, view, viewProj, shadowsOn);
+  if (scenery == SceneryUse::Keep) {
+    occluders_.Clear();
+    if (scenery_.BeginKeep(w, h, lastSceneryKey_)) {
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      // Upside down, as the cache keeps it; mirroring the view turns the winding round too.
+      const Mat4 flip = glm::scale(Mat4(1.0f), Vec3(1.0f, -1.0f, 1.0f));
+      glFrontFace(GL_CW);
+      MeshPass(list, view, flip * viewProj, shadowsOn, Subset::Kept);
+      glFrontFace(GL_CCW);
+      UiPass(list, Subset::Kept, true);
+      std::vector<float> depth;  // a float a pixel: not kept once summed up into tiles
+      if (scenery_.ReadDepth(depth)) occluders_.Build(w, h, depth);
+    } else {
+      scenery = SceneryUse::None;
+    }
+  }
+  // The kept picture stands in for the clear.
+  const bool restored = scenery != SceneryUse::None && scenery_.Restore();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, w, h);
+  if (!restored) {
+    stats_.keptItems = 0;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  MeshPass(list, view, viewProj, shadowsOn, restored ? Subset::Live : Subset::All);
   ParticlePass(list, viewProj);
-  UiPass(list);
+  UiPass(list, restored ? Subset::Live : Subset::All, false);
   glBindVertexArray(0);
 }
 
@@ -392,7 +422,10 @@ void GlRenderer::Queue(const DrawList& list, const Mat4& viewProj, const Vec3& f
 }
 
 void GlRenderer::MeshPass(const DrawList& list, const Mat4& view, const Mat4& viewProj,
-                          bool shadowsOn) {
+                          bool shadowsOn, Subset subset) {
+  auto wanted = [subset](const Queued& q) {
+    return subset == Subset::All || q.kept == (subset == Subset::Kept);
+  };
   const KeyLight& light = list.light;
   FrameUniforms& f = frameU_;
   f.view = view;
@@ -409,6 +442,7 @@ void GlRenderer::MeshPass(const DrawList& list, const Mat4& view, const Mat4& vi
   f.depthBias = shadowMap_.DepthBias();
   f.sharpness = shadowMap_.Sharpness();
   f.shadowStrength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
+  ++uniformEpoch_;
   currentLit_ = nullptr;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
@@ -420,17 +454,26 @@ void GlRenderer::MeshPass(const DrawList& list, const Mat4& view, const Mat4& vi
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  const bool occlusion = subset == Subset::Live && !occluders_.Empty();
   for (const Queued& q : opaqueQueue_) {
-    if (q.visible) DrawItem(q, false);
+    if (!q.visible || !wanted(q)) continue;
+    if (occlusion &&
+        occluders_.HidesSphere(view, proj_, list.camera.nearPlane, q.center, q.radius)) {
+      ++stats_.occludedItems;
+      continue;
+    }
+    DrawItem(q, false);
   }
-  BlobPass(list, viewProj);
+  if (subset != Subset::Kept) BlobPass(list, viewProj);
 
   if (transparentQueue_.empty()) return;
   currentLit_ = nullptr;
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const Queued& q : transparentQueue_) DrawItem(q, true);
+  for (const Queued& q : transparentQueue_) {
+    if (wanted(q)) DrawItem(q, true);
+  }
   glDepthMask(GL_TRUE);
 }
 
@@ -449,8 +492,8 @@ GlRenderer::LitProgram* GlRenderer::UseLit(const Material& mat, bool transparent
     glUseProgram(lp.program);
     currentLit_ = &lp;
   }
-  if (lp.frame == stats_.frames) return &lp;
-  lp.frame = stats_.frames;
+  if (lp.epoch == uniformEpoch_) return &lp;
+  lp.epoch = uniformEpoch_;
   const FrameUniforms& f = frameU_;
   SetMat4(lp.viewProj, f.viewProj);
   SetMat4(lp.view, f.view);
@@ -504,6 +547,13 @@ void GlRenderer::DrawItem(const Queued& q, bool transparent) {
     glDrawElements(GL_TRIANGLES, q.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += q.mesh->indexCount / 3;
+    unflushedTriangles_ += q.mesh->indexCount / 3;
+  }
+  // A software rasteriser starts on what it has been given only at a flush; handing it work
+  // in pieces lets it draw one piece while the next is being prepared.
+  if (software_ && unflushedTriangles_ >= kFlushTriangles) {
+    glFlush();
+    unflushedTriangles_ = 0;
   }
   glCullFace(GL_BACK);
 }
@@ -596,13 +646,27 @@ void GlRenderer::ParticlePass(const DrawList& list, const Mat4& viewProj) {
   glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::UiPass(const DrawList& list) {
+void GlRenderer::UiPass(const DrawList& list, Subset subset, bool upsideDown) {
   const UiList& ui = list.ui;
   if (ui.vertices.empty() || ui.batches.empty()) return;
+  auto wanted = [&](size_t i) {
+    const bool kept = i < uiKept_.size() && uiKept_[i];
+    return subset == Subset::All || kept == (subset == Subset::Kept);
+  };
+  bool any = false;
+  for (size_t i = 0; i < ui.batches.size() && !any; ++i) any = wanted(i);
+  if (!any) return;
   Upload(uiBuffer_, ui.vertices.data(), ui.vertices.size() * sizeof(UiVertex));
 
   glUseProgram(uiProgram_);
-  glUniform2f(uiViewport_, static_cast<float>(frameWidth_), static_cast<float>(frameHeight_));
+  // Pixels from the top left to clip space; the scenery cache keeps its picture upside down.
+  const float sx = 2.0f / static_cast<float>(frameWidth_);
+  const float sy = 2.0f / static_cast<float>(frameHeight_);
+  if (upsideDown) {
+    glUniform4f(uiToClip_, sx, -1.0f, sy, -1.0f);
+  } else {
+    glUniform4f(uiToClip_, sx, -1.0f, -sy, 1.0f);
+  }
   glUniform1i(uiTexture_, 0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -610,14 +674,15 @@ void GlRenderer::UiPass(const DrawList& list) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(uiBuffer_.vao);
   const auto vertexCount = static_cast<uint32_t>(ui.vertices.size());
-  for (const UiBatch& b : ui.batches) {
-    if (b.vertexCount == 0 || b.firstVertex >= vertexCount) continue;
+  for (size_t i = 0; i < ui.batches.size(); ++i) {
+    const UiBatch& b = ui.batches[i];
+    if (!wanted(i) || b.vertexCount == 0 || b.firstVertex >= vertexCount) continue;
     const uint32_t count = std::min(b.vertexCount, vertexCount - b.firstVertex);
     if (b.clip) {
       if (b.scissor.width <= 0 || b.scissor.height <= 0) continue;
       glEnable(GL_SCISSOR_TEST);
-      glScissor(b.scissor.x, frameHeight_ - (b.scissor.y + b.scissor.height), b.scissor.width,
-                b.scissor.height);
+      const int bottom = frameHeight_ - (b.scissor.y + b.scissor.height);
+      glScissor(b.scissor.x, upsideDown ? b.scissor.y : bottom, b.scissor.width, b.scissor.height);
     } else {
       glDisable(GL_SCISSOR_TEST);
     }

@@ -4,17 +4,27 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/depth_occluders.h"
+#include "platform/render/gl_scenery_cache.h"
 #include "platform/render/gl_shadow_map.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screen_rect.h"
 
 namespace plat {
 
+class Fingerprint;
+
 struct GlRendererOptions {
   int shadowMapSize = 256;
+  // On a software rasteriser, keep the pixels of still items (MeshItem::still) from frame to
+  // frame and copy them in instead of drawing those items again.
+  bool keepScenery = true;
 };
 
 // Forward renderer for OpenGL 3.3 core or OpenGL ES 3.0: the key light's shadow map, opaque
-// items front to back, transparent items back to front, billboards, then the UI.
+// items front to back, transparent items back to front, billboards, then the UI. On a software
+// rasteriser the still items, and UI nothing moving covers, are kept as a picture between
+// frames (GlSceneryCache): a frame copies it in, then draws only what moves over it.
 class GlRenderer final : public Renderer {
  public:
   // Needs the window's context to be current; returns nullptr and the reason otherwise.
@@ -45,16 +55,18 @@ class GlRenderer final : public Renderer {
     int indexCount = 0;
     Vec3 center{0.0f};  // bounding sphere in model space
     float radius = 0.0f;
+    Vec3 lo{0.0f}, hi{0.0f};  // bounding box in model space
   };
   struct Texture {
     unsigned int name = 0;
     int w = 0, h = 0;
+    uint32_t version = 0;  // counts changes to its pixels
   };
   // One compiled variant of the lit shader and its uniform locations.
   struct LitProgram {
     unsigned int program = 0;
     bool failed = false;
-    uint64_t frame = 0;  // the frame whose shared uniforms it holds
+    uint64_t epoch = 0;  // the mesh pass whose shared uniforms it holds
     int viewProj, model, normalMat, worldToShadow, normalBias, cameraPos, view, toLight, lightColor,
         ambient, rim, base, emission, highlight, shadowMap, shadow, liquid, liquidTop, foam;
   };
@@ -67,6 +79,8 @@ class GlRenderer final : public Renderer {
   };
   // Unlit, then every mix of shadows, shiny, glass and liquid; built when first needed.
   static constexpr int kLitVariants = 17;
+  // Triangles handed to a software rasteriser between flushes.
+  static constexpr int kFlushTriangles = 1500;
   struct StreamBuffer {
     unsigned int vao = 0, vbo = 0;
     size_t capacity = 0;
@@ -77,16 +91,28 @@ class GlRenderer final : public Renderer {
     const Mesh* mesh;
     Vec3 center;  // bounding sphere in the world
     float radius;
-    float depth;   // along the view, of the centre (transparent) or the far side (opaque)
-    bool visible;  // false for a caster just out of view, drawn into the shadow map only
+    float depth;        // along the view, of the centre (transparent) or the far side (opaque)
+    bool visible;       // false for a caster just out of view, drawn into the shadow map only
+    bool kept = false;  // drawn into the scenery cache rather than every frame
   };
+  // Which items a mesh pass draws.
+  enum class Subset { All, Kept, Live };
+  enum class SceneryUse { None, Keep, Reuse };
 
   GlRenderer() = default;
   bool Init(std::string& error, const GlRendererOptions& options);
   bool BuildLit(int variant, std::string& error);
   void Queue(const DrawList& list, const Mat4& viewProj, const Vec3& forward);
   GlShadowMap::ViewCorners ShadowedView(const DrawList& list, const Mat4& camWorld) const;
-  void MeshPass(const DrawList& list, const Mat4& view, const Mat4& viewProj, bool shadowsOn);
+  // Decides which still items go through the scenery cache this frame and whether it is
+  // drawn anew or reused.
+  SceneryUse PlanScenery(const DrawList& list, const Mat4& viewProj, const Vec3& forward,
+                         bool shadowsOn);
+  // Which UI batches can go into the scenery cache: unchanged ones that nothing moving and
+  // no UI drawn after the cache could cover. Adds them to the cache's fingerprint.
+  int PlanUi(const DrawList& list, const Mat4& viewProj, Fingerprint& f);
+  void MeshPass(const DrawList& list, const Mat4& view, const Mat4& viewProj, bool shadowsOn,
+                Subset subset);
   // Null when the variant failed to build.
   LitProgram* UseLit(const Material& mat, bool transparent);
   void DrawItem(const Queued& q, bool transparent);
@@ -95,7 +121,7 @@ class GlRenderer final : public Renderer {
   // Adds a quad of two triangles around center, spanning +-halfU and +-halfV.
   void AppendQuad(const Vec3& center, const Vec3& halfU, const Vec3& halfV, const Color& color);
   void UseParticleProgram(const Mat4& viewProj, const StreamBuffer& buffer);
-  void UiPass(const DrawList& list);
+  void UiPass(const DrawList& list, Subset subset, bool upsideDown);
   void Upload(StreamBuffer& buffer, const void* data, size_t bytes);
 
   bool gles_ = false, software_ = false;
@@ -111,8 +137,17 @@ class GlRenderer final : public Renderer {
   LitProgram* currentLit_ = nullptr;
   unsigned int particleProgram_ = 0, uiProgram_ = 0;
   int particleViewProj_ = -1, particleTexture_ = -1, particleRound_ = -1;
-  int uiViewport_ = -1, uiTexture_ = -1;
+  int uiToClip_ = -1, uiTexture_ = -1;
   GlShadowMap shadowMap_;
+  GlSceneryCache scenery_;
+  DepthOccluders occluders_;  // the kept scenery's depth, for moving items hidden behind it
+  std::vector<char> uiKept_;  // per UI batch of the frame: drawn into the scenery cache
+  std::vector<ScreenRect> liveRects_, uiLater_;
+  Mat4 proj_{1.0f};
+  bool sceneryOn_ = false;
+  uint64_t lastSceneryKey_ = 0;  // the still picture of the frame before
+  int unflushedTriangles_ = 0;
+  uint64_t uniformEpoch_ = 0;  // counts mesh passes
   unsigned int whiteTexture_ = 0;
   StreamBuffer particleBuffer_, blobBuffer_, uiBuffer_;
 

@@ -237,14 +237,13 @@ constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-uniform vec2 uViewport;
+uniform vec4 uToClip;  // x scale, x offset, y scale, y offset
 out vec2 vUv;
 out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  gl_Position = vec4(aPosition.x * 2.0 / uViewport.x - 1.0, 1.0 - aPosition.y * 2.0 / uViewport.y,
-                     0.0, 1.0);
+  gl_Position = vec4(aPosition * uToClip.xz + uToClip.yw, 0.0, 1.0);
 }
 )";
 

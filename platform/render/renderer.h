@@ -15,6 +15,8 @@ struct RenderStats {
   uint64_t frames = 0;
   int drawCalls = 0;
   int triangles = 0;
+  int keptItems = 0;      // still items and UI batches shown from pixels kept from before
+  int occludedItems = 0;  // moving items not drawn, being wholly behind the kept ones
 };
 
 class Renderer {

@@ -36,7 +36,8 @@ void MeshShape::Deserialize(FieldReader& r) {
   r.Get("radius", radius);
   r.Get("height", height);
   r.Get("minor", minor);
-  r.Get("segments", segments);
+  // The default of 16 is steps around a full turn; a rounded edge is a quarter of one.
+  if (!r.Get("segments", segments) && shape == "RoundedBox") segments = kRoundedBoxSegments;
   r.Get("rings", rings);
   r.Get("profile", profile);
   if (shape == "Lathe" && profile.size() < 2) r.Fail("a lathe needs a profile");

@@ -18,6 +18,9 @@ class Renderer;
 // "Torus", "size": [x, y, z], "radius": r, "height": h, "segments": n, "rings": n,
 // "minor": r (torus), "profile": [[r, y], ...] (lathe)}.
 struct MeshShape {
+  // Steps over each rounded edge of a "RoundedBox" that gives no "segments".
+  static constexpr int kRoundedBoxSegments = 4;
+
   std::string shape = "Box";
   Vec3 size{1.0f};
   float radius = 0.5f;
@@ -27,6 +30,7 @@ struct MeshShape {
   int rings = 8;
   std::vector<Vec2> profile;
 
+  bool operator==(const MeshShape&) const = default;
   std::string Key() const;
   MeshData Build() const;
   // Reads a shape object of a template (the fields above); an unknown shape is an error.

@@ -29,6 +29,8 @@ RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer, bool drawEveryFra
   shadowsAllowed_ = !(gl && gl->IsSoftware());
 }
 
+RenderSystem::~RenderSystem() { batcher_.Release(*renderer_); }
+
 void RenderSystem::Build() {
   Engine& engine = Engine::Current();
   list_.Clear();
@@ -42,16 +44,11 @@ void RenderSystem::Build() {
   if (!shadowsAllowed_) list_.light.shadows = false;
   if (Camera* cam = Camera::main()) {
     list_.camera = cam->View(drawableW_, drawableH_);
+    batcher_.Begin();
     for (MeshRenderer* m : engine.scene().FindObjectsOfType<MeshRenderer>()) {
-      if (!m->isActiveAndEnabled()) continue;
-      MeshItem item;
-      item.mesh = m->custom ? meshes_.Upload(m->custom, *renderer_)
-                            : meshes_.Upload(m->shape, *renderer_);
-      if (!item.mesh) continue;
-      item.model = m->transform()->localToWorldMatrix();
-      item.material = m->material;
-      (item.material.opacity < 1.0f ? list_.transparent : list_.opaque).push_back(item);
+      if (m->isActiveAndEnabled()) batcher_.Add(*m, meshes_, *renderer_);
     }
+    batcher_.Finish(list_, *renderer_);
   } else {
     list_.camera.viewportWidth = drawableW_;
     list_.camera.viewportHeight = drawableH_;

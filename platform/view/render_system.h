@@ -8,6 +8,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/component.h"
+#include "platform/view/mesh_batcher.h"
 #include "platform/view/mesh_renderer.h"
 
 namespace plat {
@@ -33,6 +34,7 @@ class RenderSystem : public EngineSystem {
   using Contributor = std::function<void(DrawList&, Renderer&)>;
 
   explicit RenderSystem(std::unique_ptr<Renderer> renderer, bool drawEveryFrame);
+  ~RenderSystem() override;
 
   Renderer& renderer() { return *renderer_; }
   MeshCache& meshes() { return meshes_; }
@@ -44,6 +46,7 @@ class RenderSystem : public EngineSystem {
   // Builds and renders the current scene now (a screenshot on a headless run does this).
   void DrawNow();
   const DrawList& lastList() const { return list_; }
+  const MeshBatcher::Stats& batchStats() const { return batcher_.stats(); }
   void EndFrame() override;
 
  private:
@@ -53,6 +56,7 @@ class RenderSystem : public EngineSystem {
   bool drawEveryFrame_;
   bool shadowsAllowed_ = true;
   MeshCache meshes_;
+  MeshBatcher batcher_;
   std::vector<Contributor> contributors_;
   DrawList list_;
   int drawableW_ = 540, drawableH_ = 960;

@@ -262,6 +262,61 @@ TEST_F(GlRendererTest, ParticlesAreRoundDotsFacingTheCamera) {
   ExpectNear(At(kWidth / 2 + quadHalf - 2, kHeight / 2 - quadHalf + 2), kClearRgb, 2, "corner");
 }
 
+// Still items drawn from the kept picture, with moving ones and UI over them, look as if all
+// were drawn again; the picture follows a change, and what hides behind it is not drawn.
+TEST_F(GlRendererTest, KeptSceneryLooksLikeDrawingItAllAgain) {
+  if (!renderer_->IsSoftware()) GTEST_SKIP() << "still scenery is kept on software only";
+  std::vector<uint8_t> texels = {255, 0, 0,   255, 0,   255, 0,   255,
+                                 0,   0, 255, 255, 255, 255, 255, 255};
+  const TextureId tex = renderer_->CreateTexture(2, 2, texels.data(), false);
+  auto at = [](const Vec3& p, const Vec3& size) {
+    return glm::translate(Mat4(1.0f), p) * glm::scale(Mat4(1.0f), size);
+  };
+  Material wall, lilac, glass, mint;
+  wall.baseColor = {0.96f, 0.89f, 0.85f, 1};
+  lilac.baseColor = {0.72f, 0.61f, 0.88f, 1};
+  glass.baseColor = {1, 1, 1, 1};
+  glass.opacity = 0.3f;
+  glass.flags = kMaterialGlassHighlight | kMaterialDoubleSided;
+  mint.baseColor = {0.5f, 0.82f, 0.73f, 1};
+  list_.opaque = {{cube_, at({0, 0, -2}, {6, 8, 0.1f}), wall},
+                  {cube_, at({-0.3f, -0.3f, 0}, {0.5f, 0.8f, 0.5f}), lilac},
+                  {cube_, at({0.35f, 0.4f, 0.3f}, {0.4f, 0.4f, 0.4f}), mint},
+                  {cube_, at({-0.3f, -0.3f, -0.5f}, {0.1f, 0.1f, 0.1f}), mint}};
+  list_.transparent = {{cube_, at({0.3f, -0.6f, -1.5f}, {0.6f, 0.6f, 0.2f}), glass}};
+  AddUiQuad(2, 2, 20, 20, Color(1.0f), tex);
+  AddUiQuad(0, 0, kWidth, kHeight, Color(1, 1, 0, 1), 0, true, {90, 170, 20, 20});
+  AddUiQuad(70, 60, 20, 20, Color(0.9f, 0.4f, 0.5f, 1));  // over the moving box
+  list_.light.shadows = false;  // moving casters would change the shadows on still items
+  Draw();
+  const std::vector<uint8_t> drawnAgain = pixels_;
+
+  // The wall, the lilac box and the glass keep still; the mint boxes move.
+  for (size_t i : {0u, 1u}) list_.opaque[i].still = true;
+  list_.transparent[0].still = true;
+  for (int frame = 0; frame < 3; ++frame) Draw();
+  const RenderStats& s = renderer_->Stats();
+  EXPECT_EQ(s.keptItems, 5) << "wall, box, glass and two corner quads";
+  EXPECT_EQ(s.occludedItems, 1) << "the small box behind the lilac one";
+  int differing = 0;
+  for (size_t i = 0; i < pixels_.size(); i += 4) {
+    for (int k = 0; k < 3; ++k) differing += std::abs(pixels_[i + k] - drawnAgain[i + k]) > 8;
+  }
+  // Triangle edges may land a pixel apart; anything more is a fault.
+  EXPECT_LE(differing, kWidth * kHeight / 100);
+  ExpectNear(At(5, 5), {255, 0, 0}, 1, "the kept textured quad, top left texel");
+  ExpectNear(At(5, 18), {0, 0, 255}, 1, "the kept textured quad, bottom left texel");
+  ExpectNear(At(100, 180), {255, 255, 0}, 1, "inside the kept quad's scissor");
+  ExpectNear(At(80, 70), {230, 102, 128}, 2, "the quad over the moving box");
+
+  // A still item that changes shows at once.
+  list_.opaque[1].material.baseColor = {0.9f, 0.1f, 0.1f, 1};
+  Draw();
+  const Rgb changed = At(kWidth / 2 - 18, kHeight / 2 + 14);
+  EXPECT_GT(changed[0], changed[2] + 80) << "the box turned red";
+  renderer_->FreeTexture(tex);
+}
+
 // The same shaders must build as GLSL ES 3.00, for a GLES-only device.
 TEST(GlRendererGlesTest, EveryShaderVariantBuildsOnOpenGlEs) {
   const char* old = std::getenv("SDL_VIDEODRIVER");

@@ -1,7 +1,14 @@
 import json, os
 A = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')  # assets/prefabs
 
+# Triangles cost a software rasteriser dearly, the more so the smaller they are on screen, so
+# small parts get few. Steps over each rounded edge of a box (every step adds triangles on all
+# twelve edges), and sides around a thin ring's tube.
+ROUNDED_STEPS = 2
+THIN_RING_SIDES = 6
+
 def mesh(shape, color, **kw):
+    if shape == "RoundedBox": kw.setdefault("segments", ROUNDED_STEPS)
     m = {"shape": shape}
     extra = {}
     for k in ("emission", "opacity", "flags", "shininess", "specular"):
@@ -147,31 +154,31 @@ def animator():
 SHOULDER = 1.42; HIP = 0.78; NECK = 1.6
 def arm(side, skin, sleeve=None, sleeveLen=0.0):
     x = 0.34 * side
-    ch = [part("Arm", "Capsule", skin, [0, -0.27, 0], radius=0.075, height=0.55, segments=10),
-          part("Hand", "Sphere", skin, [0, -0.56, 0], radius=0.085, segments=10, rings=8)]
+    ch = [part("Arm", "Capsule", skin, [0, -0.27, 0], radius=0.075, height=0.55, segments=8),
+          part("Hand", "Sphere", skin, [0, -0.56, 0], radius=0.085, segments=8, rings=4)]
     return node("ArmL" if side < 0 else "ArmR", [x, SHOULDER, 0], children=ch, rot=[0, 0, 6 * side])
 
 def leg(side, skin):
     return node("LegL" if side < 0 else "LegR", [0.13 * side, HIP, 0],
-                children=[part("Leg", "Capsule", skin, [0, -0.36, 0], radius=0.09, height=0.72, segments=10)])
+                children=[part("Leg", "Capsule", skin, [0, -0.36, 0], radius=0.09, height=0.72, segments=8)])
 
 def body(name, skin, extras, male):
     torso_w = 0.25 if male else 0.23
     face = [part("Face", "Sphere", skin, [0, 0.4, 0], radius=0.42, segments=22, rings=16),
-            part("EarL", "Sphere", skin, [-0.41, 0.38, 0], radius=0.08, segments=8, rings=6),
-            part("EarR", "Sphere", skin, [0.41, 0.38, 0], radius=0.08, segments=8, rings=6),
-            part("EyeL", "Sphere", "#3B2A3F", [-0.14, 0.43, 0.38], radius=0.05, segments=10, rings=8),
-            part("EyeR", "Sphere", "#3B2A3F", [0.14, 0.43, 0.38], radius=0.05, segments=10, rings=8),
+            part("EarL", "Sphere", skin, [-0.41, 0.38, 0], radius=0.08, segments=8, rings=4),
+            part("EarR", "Sphere", skin, [0.41, 0.38, 0], radius=0.08, segments=8, rings=4),
+            part("EyeL", "Sphere", "#3B2A3F", [-0.14, 0.43, 0.38], radius=0.05, segments=8, rings=4),
+            part("EyeR", "Sphere", "#3B2A3F", [0.14, 0.43, 0.38], radius=0.05, segments=8, rings=4),
             part("ShineL", "Sphere", "#FFFFFF", [-0.125, 0.45, 0.425], radius=0.015, segments=6, rings=4, flags=["unlit", "noShadowCast"]),
             part("ShineR", "Sphere", "#FFFFFF", [0.155, 0.45, 0.425], radius=0.015, segments=6, rings=4, flags=["unlit", "noShadowCast"]),
-            part("CheekL", "Sphere", "#E86A92", [-0.24, 0.32, 0.33], radius=0.06, segments=8, rings=6, opacity=0.55),
-            part("CheekR", "Sphere", "#E86A92", [0.24, 0.32, 0.33], radius=0.06, segments=8, rings=6, opacity=0.55),
-            part("Mouth", "Capsule", "#B0485E", [0, 0.27, 0.4], rot=[0, 0, 90], radius=0.022, height=0.09, segments=8),
-            part("Nose", "Sphere", skin, [0, 0.35, 0.42], radius=0.035, segments=8, rings=6),
+            part("CheekL", "Sphere", "#E86A92", [-0.24, 0.32, 0.33], radius=0.06, segments=8, rings=4, opacity=0.55),
+            part("CheekR", "Sphere", "#E86A92", [0.24, 0.32, 0.33], radius=0.06, segments=8, rings=4, opacity=0.55),
+            part("Mouth", "Capsule", "#B0485E", [0, 0.27, 0.4], rot=[0, 0, 90], radius=0.022, height=0.09, segments=6),
+            part("Nose", "Sphere", skin, [0, 0.35, 0.42], radius=0.035, segments=6, rings=4),
             node("HairParent", [0, 0.4, 0])] + extras
     rig = node("Rig", children=[
-        part("Neck", "Cylinder", skin, [0, 1.56, 0], radius=0.09, height=0.12, segments=10),
-        part("Torso", "Capsule", skin, [0, 1.14, 0], radius=torso_w, height=0.62, segments=14),
+        part("Neck", "Cylinder", skin, [0, 1.56, 0], radius=0.09, height=0.12, segments=8),
+        part("Torso", "Capsule", skin, [0, 1.14, 0], radius=torso_w, height=0.62, segments=8),
         leg(-1, skin), leg(1, skin), arm(-1, skin), arm(1, skin),
         node("Head", [0, NECK, 0], children=face),
     ], comps=[animator()])
@@ -182,12 +189,12 @@ def role_comp():
 
 BODIES = {
     # name: skin, male, extras on the head
-    "Man_A": ("#FFDCC4", True, [part("BrowL", "Capsule", "#5A3A28", [-0.14, 0.55, 0.37], rot=[0, 0, 80], radius=0.018, height=0.1), part("BrowR", "Capsule", "#5A3A28", [0.14, 0.55, 0.37], rot=[0, 0, 100], radius=0.018, height=0.1)]),
+    "Man_A": ("#FFDCC4", True, [part("BrowL", "Capsule", "#5A3A28", [-0.14, 0.55, 0.37], rot=[0, 0, 80], radius=0.018, height=0.1, segments=6), part("BrowR", "Capsule", "#5A3A28", [0.14, 0.55, 0.37], rot=[0, 0, 100], radius=0.018, height=0.1, segments=6)]),
     "Man_B": ("#8D5A3B", True, [node("Glasses", [0, 0.43, 0.41], children=[
-        part("LensL", "Torus", "#3B2A3F", [-0.14, 0, 0], rot=[90, 0, 0], radius=0.09, minor=0.014, segments=16),
-        part("LensR", "Torus", "#3B2A3F", [0.14, 0, 0], rot=[90, 0, 0], radius=0.09, minor=0.014, segments=16),
+        part("LensL", "Torus", "#3B2A3F", [-0.14, 0, 0], rot=[90, 0, 0], radius=0.09, minor=0.014, rings=THIN_RING_SIDES, segments=16),
+        part("LensR", "Torus", "#3B2A3F", [0.14, 0, 0], rot=[90, 0, 0], radius=0.09, minor=0.014, rings=THIN_RING_SIDES, segments=16),
         part("Bridge", "Box", "#3B2A3F", [0, 0.01, 0], size=[0.1, 0.02, 0.02])])]),
-    "Man_C": ("#D9A67E", True, [part("Moustache", "Capsule", "#4A2E20", [0, 0.31, 0.4], rot=[0, 0, 90], radius=0.035, height=0.2),
+    "Man_C": ("#D9A67E", True, [part("Moustache", "Capsule", "#4A2E20", [0, 0.31, 0.4], rot=[0, 0, 90], radius=0.035, height=0.2, segments=12),
                                part("BrowL", "Box", "#4A2E20", [-0.14, 0.55, 0.37], size=[0.12, 0.03, 0.03]), part("BrowR", "Box", "#4A2E20", [0.14, 0.55, 0.37], size=[0.12, 0.03, 0.03])]),
     "Woman_A": ("#FFE3D3", False, [part("LashL", "Box", "#3B2A3F", [-0.19, 0.47, 0.36], rot=[0, 0, 25], size=[0.06, 0.015, 0.02]), part("LashR", "Box", "#3B2A3F", [0.19, 0.47, 0.36], rot=[0, 0, -25], size=[0.06, 0.015, 0.02])]),
     "Woman_B": ("#E8B48C", False, [part("LashL", "Box", "#3B2A3F", [-0.19, 0.47, 0.36], rot=[0, 0, 25], size=[0.06, 0.015, 0.02]), part("LashR", "Box", "#3B2A3F", [0.19, 0.47, 0.36], rot=[0, 0, -25], size=[0.06, 0.015, 0.02]), part("Freckles", "Sphere", "#C98A62", [0.22, 0.38, 0.35], radius=0.02, segments=6, rings=4)]),
@@ -214,18 +221,18 @@ hair("Hair_Bob", "#3B2A3F", [H("Cap", "Sphere", "#3B2A3F", [0, 0.06, -0.03], sca
                             H("SideL", "RoundedBox", "#3B2A3F", [-0.38, -0.15, 0.02], size=[0.18, 0.5, 0.6], radius=0.08),
                             H("SideR", "RoundedBox", "#3B2A3F", [0.38, -0.15, 0.02], size=[0.18, 0.5, 0.6], radius=0.08)])
 hair("Hair_Bun", "#C8956A", [H("Cap", "Sphere", "#C8956A", [0, 0.08, -0.04], scale=[1.06, 0.95, 1.06], radius=0.43, segments=22, rings=14),
-                            H("Bun", "Sphere", "#C8956A", [0, 0.5, -0.12], radius=0.2, segments=16, rings=12),
-                            H("Band", "Torus", "#E86A92", [0, 0.38, -0.1], rot=[10, 0, 0], radius=0.14, minor=0.03, segments=16)])
+                            H("Bun", "Sphere", "#C8956A", [0, 0.5, -0.12], radius=0.2, segments=12, rings=8),
+                            H("Band", "Torus", "#E86A92", [0, 0.38, -0.1], rot=[10, 0, 0], radius=0.14, minor=0.03, rings=THIN_RING_SIDES, segments=16)])
 hair("Hair_Curly", "#7A3B2E", [H("Cap", "Sphere", "#7A3B2E", [0, 0.08, -0.03], scale=[1.08, 0.95, 1.08], radius=0.43, segments=20, rings=12)] +
-     [H("Curl%d" % i, "Sphere", "#7A3B2E", [x, y, z], radius=r, segments=12, rings=8) for i, (x, y, z, r) in enumerate([
+     [H("Curl%d" % i, "Sphere", "#7A3B2E", [x, y, z], radius=r, segments=8, rings=5) for i, (x, y, z, r) in enumerate([
          (-0.35, 0.25, 0.1, 0.16), (0.35, 0.25, 0.1, 0.16), (-0.2, 0.42, 0.15, 0.16), (0.2, 0.42, 0.15, 0.16), (0, 0.48, 0.05, 0.17),
          (-0.42, -0.05, -0.05, 0.15), (0.42, -0.05, -0.05, 0.15), (-0.38, -0.3, -0.1, 0.14), (0.38, -0.3, -0.1, 0.14), (0, 0.2, -0.38, 0.2)])])
 hair("Hair_Long", "#2B1B14", [H("Cap", "Sphere", "#2B1B14", [0, 0.07, -0.03], scale=[1.08, 0.98, 1.08], radius=0.44, segments=22, rings=14),
                              H("Back", "RoundedBox", "#2B1B14", [0, -0.45, -0.22], size=[0.86, 0.95, 0.3], radius=0.14),
-                             H("Part", "Capsule", "#2B1B14", [0.1, 0.3, 0.3], rot=[0, 0, 70], radius=0.08, height=0.5),
-                             H("Flower", "Sphere", "#FFB38A", [0.36, 0.3, 0.2], radius=0.07, segments=10, rings=8)])
+                             H("Part", "Capsule", "#2B1B14", [0.1, 0.3, 0.3], rot=[0, 0, 70], radius=0.08, height=0.5, segments=12),
+                             H("Flower", "Sphere", "#FFB38A", [0.36, 0.3, 0.2], radius=0.07, segments=8, rings=6)])
 hair("Hair_Ponytail", "#E0B35A", [H("Cap", "Sphere", "#E0B35A", [0, 0.07, -0.04], scale=[1.06, 0.96, 1.06], radius=0.43, segments=22, rings=14),
-                                 H("Tie", "Torus", "#7FD1B9", [0, 0.3, -0.44], rot=[80, 0, 0], radius=0.07, minor=0.03, segments=12),
+                                 H("Tie", "Torus", "#7FD1B9", [0, 0.3, -0.44], rot=[80, 0, 0], radius=0.07, minor=0.03, rings=THIN_RING_SIDES, segments=12),
                                  H("Tail", "Capsule", "#E0B35A", [0, 0.0, -0.55], rot=[-20, 0, 0], radius=0.1, height=0.6, segments=12)])
 hair("Hair_Short", "#5A3A28", [H("Cap", "Sphere", "#5A3A28", [0, 0.12, -0.04], scale=[1.04, 0.8, 1.04], radius=0.44, segments=20, rings=12),
                               H("Quiff", "RoundedBox", "#5A3A28", [0, 0.38, 0.22], rot=[-15, 0, 0], size=[0.5, 0.14, 0.22], radius=0.06)])
@@ -243,21 +250,21 @@ def sleeves(color, length=0.3, r=0.095):
     out = []
     for side in (-1, 1):
         out.append(node("ArmL" if side < 0 else "ArmR", [0.34 * side, SHOULDER, 0], rot=[0, 0, 6 * side],
-                        children=[part("Sleeve", "Capsule", color, [0, -length / 2 + 0.02, 0], radius=r, height=length, segments=10)]))
+                        children=[part("Sleeve", "Capsule", color, [0, -length / 2 + 0.02, 0], radius=r, height=length, segments=8)]))
     return out
 
 def trouser_legs(color, length=0.7, r=0.11):
     out = []
     for side in (-1, 1):
         out.append(node("LegL" if side < 0 else "LegR", [0.13 * side, HIP, 0],
-                        children=[part("Pant", "Capsule", color, [0, -length / 2 + 0.04, 0], radius=r, height=length, segments=10)]))
+                        children=[part("Pant", "Capsule", color, [0, -length / 2 + 0.04, 0], radius=r, height=length, segments=8)]))
     return out
 
 def lathe(name, color, profile, pos, **kw):
     return part(name, "Lathe", color, pos, profile=profile, segments=24, **kw)
 
 garment("Top_Blouse", [part("Shirt", "Capsule", "#FFF6EE", [0, 1.2, 0], radius=0.31, height=0.62, segments=16),
-                       part("Collar", "Torus", "#E86A92", [0, 1.5, 0], radius=0.13, minor=0.035, segments=16),
+                       part("Collar", "Torus", "#E86A92", [0, 1.5, 0], radius=0.13, minor=0.035, rings=THIN_RING_SIDES, segments=16),
                        part("Bow", "Sphere", "#E86A92", [0, 1.43, 0.28], scale=[1.6, 0.8, 0.6], radius=0.05, segments=8, rings=6)] + sleeves("#FFF6EE", 0.34))
 garment("Top_Hoodie", [part("Body", "Capsule", "#7FD1B9", [0, 1.2, 0], radius=0.33, height=0.66, segments=16),
                        part("Hood", "Torus", "#6BBBA4", [0, 1.52, -0.08], rot=[-20, 0, 0], radius=0.2, minor=0.07, segments=16),
@@ -265,23 +272,23 @@ garment("Top_Hoodie", [part("Body", "Capsule", "#7FD1B9", [0, 1.2, 0], radius=0.
                        part("StringL", "Cylinder", "#FFFFFF", [-0.06, 1.36, 0.31], radius=0.012, height=0.14, segments=6),
                        part("StringR", "Cylinder", "#FFFFFF", [0.06, 1.36, 0.31], radius=0.012, height=0.14, segments=6)] + sleeves("#7FD1B9", 0.55, 0.1))
 garment("Top_Sweater", [part("Knit", "Capsule", "#B79CE0", [0, 1.2, 0], radius=0.33, height=0.64, segments=16),
-                        part("Stripe1", "Torus", "#FFF6EE", [0, 1.15, 0], rot=[0, 0, 0], radius=0.335, minor=0.025, segments=24),
-                        part("Stripe2", "Torus", "#FFF6EE", [0, 1.25, 0], radius=0.335, minor=0.025, segments=24),
+                        part("Stripe1", "Torus", "#FFF6EE", [0, 1.15, 0], rot=[0, 0, 0], radius=0.335, minor=0.025, rings=THIN_RING_SIDES, segments=24),
+                        part("Stripe2", "Torus", "#FFF6EE", [0, 1.25, 0], radius=0.335, minor=0.025, rings=THIN_RING_SIDES, segments=24),
                         part("Neck", "Torus", "#9A80C8", [0, 1.5, 0], radius=0.12, minor=0.045, segments=16)] + sleeves("#B79CE0", 0.55, 0.1))
 garment("Top_Tshirt", [part("Tee", "Capsule", "#FFB38A", [0, 1.2, 0], radius=0.31, height=0.62, segments=16),
                        part("Star", "Sphere", "#F2C14E", [0, 1.25, 0.3], scale=[1, 1, 0.4], radius=0.09, segments=5, rings=4)] + sleeves("#FFB38A", 0.2))
 garment("Bottom_Jeans", [part("Waist", "Cylinder", "#4A6FA5", [0, 0.8, 0], radius=0.29, height=0.14, segments=16),
-                         part("Belt", "Torus", "#8C5A3C", [0, 0.86, 0], radius=0.29, minor=0.02, segments=20)] + trouser_legs("#4A6FA5"))
+                         part("Belt", "Torus", "#8C5A3C", [0, 0.86, 0], radius=0.29, minor=0.02, rings=THIN_RING_SIDES, segments=20)] + trouser_legs("#4A6FA5"))
 garment("Bottom_Shorts", [part("Waist", "Cylinder", "#5C8F6E", [0, 0.8, 0], radius=0.29, height=0.14, segments=16)] + trouser_legs("#5C8F6E", 0.3, 0.12))
 garment("Bottom_Skirt", [lathe("Skirt", "#E86A92", [[0.0, 0.38], [0.42, 0.38], [0.3, 0.9], [0.0, 0.9]], [0, 0, 0]),
-                         part("Hem", "Torus", "#FFF6EE", [0, 0.4, 0], radius=0.41, minor=0.02, segments=24)])
+                         part("Hem", "Torus", "#FFF6EE", [0, 0.4, 0], radius=0.41, minor=0.02, rings=THIN_RING_SIDES, segments=24)])
 garment("Bottom_Trousers", [part("Waist", "Cylinder", "#8C5A3C", [0, 0.8, 0], radius=0.29, height=0.14, segments=16)] + trouser_legs("#8C5A3C"))
 
 garment("Cloth_Dress", [lathe("Dress", "#FFB38A", [[0.0, 0.35], [0.5, 0.35], [0.3, 0.95], [0.3, 1.45], [0.0, 1.55]], [0, 0, 0]),
-                        part("Sash", "Torus", "#B79CE0", [0, 0.98, 0], radius=0.31, minor=0.04, segments=24),
+                        part("Sash", "Torus", "#B79CE0", [0, 0.98, 0], radius=0.31, minor=0.04, rings=THIN_RING_SIDES, segments=24),
                         part("Dots", "Sphere", "#FFF6EE", [0.2, 0.6, 0.36], radius=0.04, segments=6, rings=4)] + sleeves("#FFB38A", 0.14, 0.1))
 garment("Cloth_Gown", [lathe("Gown", "#B0486E", [[0.0, 0.04], [0.58, 0.04], [0.42, 0.6], [0.29, 1.0], [0.3, 1.45], [0.0, 1.52]], [0, 0, 0], shininess=60, specular=0.6),
-                       part("Necklace", "Torus", "#F2C14E", [0, 1.48, 0.02], rot=[-15, 0, 0], radius=0.14, minor=0.02, segments=16, emission=[0.3, 0.22, 0.05, 1]),
+                       part("Necklace", "Torus", "#F2C14E", [0, 1.48, 0.02], rot=[-15, 0, 0], radius=0.14, minor=0.02, rings=THIN_RING_SIDES, segments=16, emission=[0.3, 0.22, 0.05, 1]),
                        part("Gem", "Sphere", "#7FD1B9", [0, 1.4, 0.15], radius=0.04, segments=8, rings=6, emission=[0.1, 0.3, 0.25, 1])])
 garment("Cloth_Kimono", [lathe("Robe", "#E04F5F", [[0.0, 0.08], [0.38, 0.08], [0.34, 0.8], [0.32, 1.45], [0.0, 1.55]], [0, 0, 0]),
                          part("Obi", "Cylinder", "#F2C14E", [0, 1.0, 0], radius=0.335, height=0.16, segments=24),
