@@ -148,7 +148,7 @@ BENCHMARK(BM_MortarStepBrokenLevelStirred)
 void BM_HammerStrike(benchmark::State& state) {
   Counter counter;
   plat::GameObject* h = counter.engine.resources().Instantiate("Prefabs/Tools/Hammer", nullptr);
-  auto* hammer = h->GetComponent<Hammer>();
+  auto* hammer = h->GetComponentInChildren<Hammer>();
   counter.control->SetState(GameState::Broken);
   counter.engine.RunFrame(1.0f / 60.0f);
   hammer->CanKnock();

@@ -1,5 +1,6 @@
 #include "core/game.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -202,6 +203,9 @@ void Game::Run(const volatile std::sig_atomic_t* stop) {
       if (!scripted && (host_->headless() || engine_->quitRequested())) break;
     }
     Frame(dt);
+    // The start-up work (tables, templates, sound synthesis) frees far more than it keeps;
+    // give that back to the system once the first frames are up.
+    if (framesRun_ == kTrimAfterFrames) malloc_trim(0);
     if (!pendingShot_.empty()) {
       WriteScreenshot(pendingShot_);
       pendingShot_.clear();

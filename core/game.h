@@ -84,6 +84,7 @@ class Game {
   void WriteScreenshot(const std::filesystem::path& file);
 
   static constexpr float kHeadlessStep = 1.0f / 60.0f;
+  static constexpr int kTrimAfterFrames = 30;
   static constexpr const char* kSaveFileName = "olfactra.db";
 
  private:

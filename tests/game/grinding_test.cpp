@@ -137,8 +137,8 @@ TEST_F(GrindTest, APointerJumpPushesNoHarderThanTwentyPixelsOnEachAxis) {
     const plat::Vec3 v = body->velocity();
     // An upward drag pushes away from the viewer, who looks along -z.
     const plat::Vec3 expected(c.push.x, 0.0f, -c.push.y);
-    EXPECT_NEAR(glm::dot(glm::normalize(plat::Vec3(v.x, 0.0f, v.z)), glm::normalize(expected)), 1.0f,
-                1e-3f)
+    EXPECT_NEAR(glm::dot(glm::normalize(plat::Vec3(v.x, 0.0f, v.z)), glm::normalize(expected)),
+                1.0f, 1e-3f)
         << c.jump.x << "," << c.jump.y;
     const std::vector<float> wave = bus.Values(Constant::Message_LiquidWave);
     ASSERT_FALSE(wave.empty());
@@ -212,33 +212,32 @@ TEST_F(GrindTest, AHitSplitsAPieceAfterTheCoolDownsAndGrindsItAwayOnceSmallEnoug
   Press(kFinger);
   Frames(1);
   // Roses are ground from one split on; each split waits its cool-down.
-  std::vector<plat::Fracture*> roses;
-  for (int i = 0; i < 4; ++i) roses.push_back(PieceInBowl("Rose", 0.9f + 0.2f * i, 0.0f));
+  std::vector<plat::Ref<plat::Fracture>> roses;
+  for (int i = 0; i < 4; ++i) roses.emplace_back(PieceInBowl("Rose", 0.9f + 0.2f * i, 0.0f));
   struct Step {
     float wait;
     int rose;
     bool splits;
   };
   const Step steps[] = {
-      {0.0f, 0, false},   // the first split waits 1.2 s from the start
-      {1.25f, 0, true},   // split 1: 0.06 s to wait
-      {0.0f, 1, false},
-      {0.07f, 1, true},   // split 2: 0.12 s to wait
-      {0.07f, 2, false},
-      {0.07f, 2, true},
+      {0.0f, 0, false},                     // the first split waits 1.2 s from the start
+      {1.25f, 0, true},                     // split 1: 0.06 s to wait
+      {0.0f, 1, false},  {0.07f, 1, true},  // split 2: 0.12 s to wait
+      {0.07f, 2, false}, {0.07f, 2, true},
   };
   for (const Step& s : steps) {
     Seconds(s.wait);
-    plat::Ref<plat::GameObject> piece = roses[s.rose]->gameObject();
+    ASSERT_TRUE(roses[s.rose]) << "rose " << s.rose << " was split too early";
     Hit(roses[s.rose]->transform());
-    EXPECT_EQ(!piece, s.splits) << "rose " << s.rose << " after " << s.wait << " s";
+    EXPECT_EQ(!roses[s.rose], s.splits) << "rose " << s.rose << " after " << s.wait << " s";
   }
   EXPECT_EQ(bus.Count(Constant::Message_AddLiquid), 0);
 
   // A fragment one split deep is small enough: it is ground away into the liquid.
   plat::Transform* fragment = nullptr;
   for (const auto& r : manager->AllFragemts) {
-    if (r && r->gameObject()->GetComponent<plat::Fracture>()->currentDepth() == 1) fragment = r.Get();
+    if (r && r->gameObject()->GetComponent<plat::Fracture>()->currentDepth() == 1)
+      fragment = r.Get();
   }
   ASSERT_NE(fragment, nullptr) << "the plate lists the fragments";
   manager->Fragments.emplace_back(fragment);
@@ -253,6 +252,7 @@ TEST_F(GrindTest, AHitSplitsAPieceAfterTheCoolDownsAndGrindsItAwayOnceSmallEnoug
   const float splits = rod->Number;
   Seconds(0.2f);
   Hit(ground.Get());
+  ASSERT_TRUE(roses[3]);
   plat::Ref<plat::Transform> gone = roses[3]->transform();
   engine().scene().Destroy(roses[3]->gameObject());
   Frames(1);

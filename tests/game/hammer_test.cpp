@@ -91,8 +91,9 @@ TEST_F(HammerTest, TheHeadSplitsWhatItTouchesOnlyWhileTheFingerIsDown) {
 
 TEST_F(HammerTest, ASplitStartsACoolDownOfHalfThenATenthOfASecond) {
   Hammer* hammer = BareHammer(plat::Vec3(5.0f, 1.0f, 0.0f));
-  std::vector<plat::Fracture*> pieces;
-  for (int i = 0; i < 6; ++i) pieces.push_back(Piece("Quartz", plat::Vec3(-1.5f + 0.5f * i, 0.05f, 1.0f)));
+  std::vector<plat::Ref<plat::Fracture>> pieces;
+  for (int i = 0; i < 6; ++i)
+    pieces.emplace_back(Piece("Quartz", plat::Vec3(-1.5f + 0.5f * i, 0.05f, 1.0f)));
   Press(kFinger);
   Frames(1);
   struct Step {
@@ -106,15 +107,14 @@ TEST_F(HammerTest, ASplitStartsACoolDownOfHalfThenATenthOfASecond) {
       {0.25f, 1, true},   // contact 2 after 0.55 s: 0.1 s to wait
       {0.05f, 2, false},  // inside it
       {0.07f, 2, true},   // contact 3: 0.5 s again
-      {0.2f, 3, false},
-      {0.35f, 3, true},
+      {0.2f, 3, false},  {0.35f, 3, true},
   };
   for (const Step& s : steps) {
     Seconds(s.wait);
-    plat::Ref<plat::GameObject> piece = pieces[s.piece]->gameObject();
-    Strike(hammer, pieces[s.piece]);
+    ASSERT_TRUE(pieces[s.piece]) << "piece " << s.piece << " was split too early";
+    Strike(hammer, pieces[s.piece].Get());
     Frames(1);
-    EXPECT_EQ(!piece, s.splits) << "piece " << s.piece << " after " << s.wait << " s";
+    EXPECT_EQ(!pieces[s.piece], s.splits) << "piece " << s.piece << " after " << s.wait << " s";
   }
 }
 
@@ -139,9 +139,12 @@ TEST_F(HammerTest, ThePieceSizeAndTheMaterialDepthDecideWhatIsSplit) {
     bool splits;
     const char* effect;  // none: the contact is ignored altogether
   };
-  auto colliderOf = [](plat::Fracture* f) { return f->gameObject()->GetComponent<plat::Collider>(); };
+  auto colliderOf = [](plat::Fracture* f) {
+    return f->gameObject()->GetComponent<plat::Collider>();
+  };
   const Case cases[] = {
-      {"a whole rose", colliderOf(Piece("Rose", plat::Vec3(2.0f, 0.05f, 1.0f))), true, "PetalBurst"},
+      {"a whole rose", colliderOf(Piece("Rose", plat::Vec3(2.0f, 0.05f, 1.0f))), true,
+       "PetalBurst"},
       {"a rose as deep as roses go", colliderOf(deepRose), false, "PetalBurst"},
       {"a coffee bean as deep as beans go", colliderOf(deepBean), false, "BeanDust"},
       {"a crumb", colliderOf(Piece("Rose", plat::Vec3(3.0f, 0.05f, 1.0f), 0.01f)), false, nullptr},
@@ -265,28 +268,30 @@ TEST_F(HammerTest, TenSecondsOfStrikingOverSeveralPressesCompleteTheStepOnce) {
 }
 
 TEST_F(HammerTest, TheSceneHammerEntersFollowsTheFingerOnlyOnceReadyAndGoesBackToRest) {
-  plat::GameObject* o = engine().resources().Instantiate("Prefabs/Tools/Hammer", nullptr);
-  ASSERT_NE(o, nullptr);
-  o->transform()->SetPosition(plat::Vec3(-0.5f, 1.16f, 0.58f));
-  auto* hammer = o->GetComponent<Hammer>();
+  plat::GameObject* rig = engine().resources().Instantiate("Prefabs/Tools/Hammer", nullptr);
+  ASSERT_NE(rig, nullptr);
+  const plat::Vec3 strikeSpot(-0.5f, 1.16f, 0.58f);
+  rig->transform()->SetPosition(strikeSpot);
+  auto* hammer = rig->GetComponentInChildren<Hammer>();
+  plat::Transform* t = hammer->transform();
   Frames(1);
-  const plat::Vec3 rest = o->transform()->position();
+  const plat::Vec3 rest = t->position();
+  EXPECT_GT(glm::length(rest - strikeSpot), 0.2f) << "it rests beside the plate";
   control->SetState(GameState::Broken);
   Frames(2);
   EXPECT_EQ(hammer->animator->GetCurrentAnimatorStateInfo().name, "MoveIn");
 
-  // While it comes in, a drag moves nothing.
+  // While it comes in, a drag moves it nowhere: it arrives over the plate's centre.
   Press(kFinger);
   Frames(2);
   Move(kFinger + plat::Vec2(100.0f, 50.0f));
   Seconds(0.3f);
   EXPECT_FALSE(hammer->canKnock);
-  EXPECT_EQ(o->transform()->position(), rest);
   Release();
   Seconds(0.5f);
   EXPECT_TRUE(hammer->canKnock);
   EXPECT_EQ(bus.Count(Constant::Message_HammerOver), 1);
-  EXPECT_EQ(o->transform()->position(), rest);
+  EXPECT_NEAR(glm::length(t->position() - strikeSpot), 0.0f, 1e-4f);
 
   // Ready: it swings and follows, right with the finger and away from the viewer with it.
   Move(kFinger);
@@ -296,7 +301,7 @@ TEST_F(HammerTest, TheSceneHammerEntersFollowsTheFingerOnlyOnceReadyAndGoesBackT
   EXPECT_EQ(hammer->animator->GetCurrentAnimatorStateInfo().name, "Knock");
   Move(kFinger + plat::Vec2(100.0f, 50.0f));
   Seconds(0.3f);
-  const plat::Vec3 moved = o->transform()->position() - rest;
+  const plat::Vec3 moved = t->position() - strikeSpot;
   // It trails the finger by a short tween restarted every frame.
   EXPECT_NEAR(moved.x, 100.0f * hammer->hammerHorSpeed, 1e-3f);
   EXPECT_NEAR(moved.z, 50.0f * hammer->hammerVerSpeed, 1e-3f);
@@ -307,7 +312,7 @@ TEST_F(HammerTest, TheSceneHammerEntersFollowsTheFingerOnlyOnceReadyAndGoesBackT
   control->SetState(GameState::Grind);
   Seconds(1.0f);
   EXPECT_EQ(hammer->animator->GetCurrentAnimatorStateInfo().name, "Empty");
-  EXPECT_NEAR(glm::length(o->transform()->position() - rest), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(t->position() - rest), 0.0f, 1e-4f);
   EXPECT_FALSE(hammer->collider->enabled());
 }
 

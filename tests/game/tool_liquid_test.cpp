@@ -34,7 +34,8 @@ class MortarLiquidTest : public ToolTest {
   // Something inside the mortar, or nothing.
   void Inside(bool something) {
     manager->Fragments.clear();
-    if (something) manager->Fragments.emplace_back(Piece("Rose", plat::Vec3(0, -5, 0))->transform());
+    if (something)
+      manager->Fragments.emplace_back(Piece("Rose", plat::Vec3(0, -5, 0))->transform());
   }
   MarkMaterial* Picked(int materialId) {
     auto* m = engine().scene().CreateObject("Picked")->AddComponent<MarkMaterial>();
@@ -58,8 +59,8 @@ TEST_F(MortarLiquidTest, GrindingTimeRaisesTheLevelUpToLiquidHAndReportsIt) {
   const Case cases[] = {
       {true, 1.0f, 2.0f * 1.0f * h * 0.08f},
       {true, 3.0f, 2.0f * 3.0f * h * 0.08f},
-      {true, 20.0f, h},   // clamped
-      {false, 1.0f, h},   // nothing left to grind: done at once
+      {true, 20.0f, h},  // clamped
+      {false, 1.0f, h},  // nothing left to grind: done at once
   };
   for (const Case& c : cases) {
     Send(Constant::Message_Init, 0.0f);

@@ -26,7 +26,7 @@ class PourTest : public ToolTest {
     grindStage->SetPosition(plat::Vec3(-1.2f, 1.08f, 0.4f));
     plat::GameObject* h = engine().resources().Instantiate("Prefabs/Tools/Hammer", nullptr);
     h->transform()->SetPosition(plat::Vec3(-0.5f, 1.16f, 0.58f));
-    hammer = h->GetComponent<Hammer>();
+    hammer = h->GetComponentInChildren<Hammer>();
     control->materials = materialStage->Find("Plate/Tilt/MaterialsRoot/Materials");
     control->yanmobo = grindStage->Find("Mortar");
     control->GrindingRod = grindStage->Find("GrindingRod")->gameObject();
@@ -39,7 +39,8 @@ class PourTest : public ToolTest {
     picked->SetKinematic(false);
     rose->SetTag(Constant::tag.Tag_Choose);
     control->materialInfo.emplace_back(picked);
-    for (plat::GameObject* piece : rose->children()) manager->AllFragemts.emplace_back(piece->transform());
+    for (plat::GameObject* piece : rose->children())
+      manager->AllFragemts.emplace_back(piece->transform());
     Seconds(1.0f);
   }
 
@@ -76,25 +77,44 @@ TEST_F(PourTest, ThePlateTipsEveryPieceIntoTheMortarAndTheRodComesOut) {
   Break();
   const int fragments = FragmentCount();
   ASSERT_GT(fragments, 1) << "the strike split a piece";
-  const plat::Vec3 before = plat::FractureManager::Find(engine())->gameObject()->children().front()->transform()->position();
+  const plat::Vec3 before = plat::FractureManager::Find(engine())
+                                ->gameObject()
+                                ->children()
+                                .front()
+                                ->transform()
+                                ->position();
   EndBreak();
-  EXPECT_NEAR(glm::length(plat::FractureManager::Find(engine())->gameObject()->children().front()->transform()->position() - before), 0.0f, 1e-4f)
+  EXPECT_NEAR(glm::length(plat::FractureManager::Find(engine())
+                              ->gameObject()
+                              ->children()
+                              .front()
+                              ->transform()
+                              ->position() -
+                          before),
+              0.0f, 1e-4f)
       << "the fragments' holder rides with the plate, so putting it home moves nothing";
 
+  // The timing follows the plate's clips: tipping over the mortar, then back.
+  const float tip = Plate::Instance()->anim->GetClipLength("Pour");
+  const float back = Plate::Instance()->anim->GetClipLength("Back");
+  ASSERT_GT(tip, 0.8f);
   control->Pour();
-  Seconds(0.7f);
+  Seconds(tip - 0.8f - 0.1f);
   EXPECT_FALSE(control->DropDown);
-  Seconds(0.2f);  // the tipping clip lasts 1.6 s: the pieces go 0.8 s before its end
+  Seconds(0.2f);  // the pieces are let go 0.8 s before the tipping ends
   EXPECT_TRUE(control->DropDown);
   EXPECT_EQ(control->materials->parent(), nullptr);
   EXPECT_EQ(plat::FractureManager::Find(engine())->transform()->parent(), nullptr);
-  Seconds(1.0f);  // the plate comes back; from now on pieces in the mortar split in two
+  Seconds(1.0f);  // the plate is on its way back; pieces in the mortar now split in two
+  ASSERT_FALSE(manager->Fragments.empty());
   for (const auto& piece : manager->Fragments) {
     if (piece) EXPECT_EQ(piece->gameObject()->GetComponent<plat::Fracture>()->fragmentCount, 2);
   }
   EXPECT_FALSE(control->GrindingRod->activeSelf());
   EXPECT_EQ(bus.Count(Constant::Message_CanSpin), 0);
-  Seconds(1.2f);  // 0.3 s after the 0.8 s return the rod is shown
+  Seconds(back + 0.1f);
+  EXPECT_FALSE(control->GrindingRod->activeSelf());
+  Seconds(0.2f);  // 0.3 s after the return the rod is shown
   EXPECT_FALSE(control->DropDown);
   EXPECT_TRUE(control->GrindingRod->activeSelf());
   EXPECT_EQ(bus.Count(Constant::Message_CanSpin), 1);
@@ -110,6 +130,29 @@ TEST_F(PourTest, ThePlateTipsEveryPieceIntoTheMortarAndTheRodComesOut) {
   EXPECT_EQ(inBowl, pieces);
   EXPECT_EQ(static_cast<int>(manager->Fragments.size()), pieces);
   EXPECT_FLOAT_EQ(manager->FragemtCount, static_cast<float>(manager->Fragments.size()));
+}
+
+TEST_F(PourTest, ThePouredRoseIsGroundAwayUntilTheLiquidIsHighEnough) {
+  Break();
+  EndBreak();
+  control->Pour();
+  Seconds(4.0f);
+  ASSERT_TRUE(control->GrindingRod->activeSelf());
+  const plat::Vec2 finger(270.0f, 420.0f);
+  engine().input().QueuePress(finger);
+  Frames(1);
+  float reached = 0.0f;
+  for (int frame = 0; frame < 60 * 25 && reached < manager->config.LiquidH; ++frame) {
+    const float a = 0.3f * static_cast<float>(frame);
+    engine().input().QueueMove(finger + 80.0f * plat::Vec2(std::cos(a), std::sin(a)));
+    Frames(1);
+    const std::vector<float> levels = bus.Values(Constant::Message_LiquidProcess);
+    if (!levels.empty()) reached = levels.back();
+  }
+  EXPECT_FLOAT_EQ(reached, manager->config.LiquidH);
+  auto* rod = control->GrindingRod->GetComponent<GrindingRodControl>();
+  EXPECT_GT(rod->Number, 0.0f) << "the rod split the rose's pieces";
+  EXPECT_LT(rod->GrindingRodTime, 7.0f) << "grinding, not the clock, filled the mortar";
 }
 
 }  // namespace

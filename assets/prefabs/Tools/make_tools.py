@@ -65,52 +65,57 @@ def state(name, length, curves, loop=False, events=None):
 
 
 # ---------------------------------------------------------------- hammer
-# The root hovers over the plate's centre at striking height; "Body" is parked on the counter
-# beside the plate until the hammer enters; "Pivot" is the grip, the head swings about it.
-PARKED_POS, PARKED_ROT = [0.42, -0.035, 0.08], [0, -62, 90]
+# The rig's origin is the striking spot over the plate's centre. The hammer rests beside the
+# plate with its grip on a little stand; "MoveIn" brings it over the plate; "Pivot" is the grip,
+# the head swings about it.
+REST = [0.36, 0.05, -0.12]
 RAISED, STRUCK = 32, -9          # pivot pitch in degrees: head up, head on the plate
 GRIP = 0.3                       # from the pivot to the head's centre
 
 hammer_move = {"default": "Rest", "states": [
     state("Rest", 0.1, [
-        curve("Body", "localPosition", [(0, PARKED_POS)]),
-        curve("Body", "localEulerAngles", [(0, PARKED_ROT)]),
-        curve("Body/Pivot", "localEulerAngles", [(0, [0, 0, 0])]),
+        curve("", "localPosition", [(0, REST)]),
+        curve("Pivot", "localEulerAngles", [(0, [RAISED, 0, 0])]),
     ]),
     state("MoveIn", 0.65, [
-        curve("Body", "localPosition", [(0, PARKED_POS), (0.35, [0.2, 0.16, 0.06]), (0.65, [0, 0, 0])]),
-        curve("Body", "localEulerAngles", [(0, PARKED_ROT), (0.4, [0, -20, 10]), (0.65, [0, 0, 0])]),
-        curve("Body/Pivot", "localEulerAngles", [(0, [0, 0, 0]), (0.65, [RAISED, 0, 0])]),
+        curve("", "localPosition", [(0, REST), (0.3, [0.2, 0.16, -0.07]), (0.65, [0, 0, 0])]),
+        curve("Pivot", "localEulerAngles",
+              [(0, [RAISED, 0, 0]), (0.3, [RAISED + 14, 0, 0]), (0.65, [RAISED, 0, 0])]),
     ], events=[(0.65, "CanKnock")]),
 ]}
 
 hammer_knock = {"default": "Empty", "states": [
     state("Empty", 0.2, [
-        curve("Body", "localPosition", [(0, [0, 0, 0])]),
-        curve("Body/Pivot", "localEulerAngles", [(0, [STRUCK + 10, 0, 0]), (0.2, [RAISED, 0, 0])], "OutQuad"),
+        curve("Pivot", "localEulerAngles", [(0, [STRUCK + 10, 0, 0]), (0.2, [RAISED, 0, 0])], "OutQuad"),
     ]),
     state("Knock", 0.42, [
-        curve("Body/Pivot", "localEulerAngles",
+        curve("Pivot", "localEulerAngles",
               [(0, [RAISED, 0, 0]), (0.13, [STRUCK, 0, 0]), (0.2, [STRUCK + 4, 0, 0]), (0.42, [RAISED, 0, 0])],
               "InOutQuad"),
-        curve("Body/Pivot/Head", "localScale",
+        curve("Pivot/Head", "localScale",
               [(0.12, [1, 1, 1]), (0.15, [1.08, 0.9, 1.08]), (0.22, [1, 1, 1])], "OutQuad"),
     ], loop=True, events=[(0.13, "KnockSound")]),
 ]}
 
 WOOD, WOOD_DARK, METAL = "#C8956A", "#8C5A3C", "#9AA4AE"
-hammer = node("Hammer", comps=[
-    {"type": "Animator", "controller": "Tools/HammerMove"},
-    {"type": "Hammer", "animMove": "Tools/HammerMove", "animKnock": "Tools/HammerKnock",
-     "collider": "Body/Pivot/Head", "hammerHorSpeed": 0.002, "hammerVerSpeed": -0.001},
-], children=[
-    node("Body", pos=PARKED_POS, rot=PARKED_ROT, children=[
-        node("Pivot", pos=[0, 0, GRIP], children=[
+STRIKE_HEIGHT = 0.08  # of the rig's origin above the counter top
+STAND = STRIKE_HEIGHT + REST[1] - 0.021  # up to the resting grip
+hammer = node("HammerRig", children=[
+    # The stand the grip rests on, standing on the counter.
+    node("Stand", pos=[REST[0], -STRIKE_HEIGHT + STAND / 2, REST[2] + GRIP],
+         comps=[mesh("RoundedBox", WOOD_DARK, size=[0.07, STAND, 0.06], radius=0.012, segments=3,
+                     specular=0.1)]),
+    node("Hammer", pos=REST, comps=[
+        {"type": "Animator", "controller": "Tools/HammerMove"},
+        {"type": "Hammer", "animMove": "Tools/HammerMove", "animKnock": "Tools/HammerKnock",
+         "collider": "Hammer/Pivot/Head", "hammerHorSpeed": 0.002, "hammerVerSpeed": -0.001},
+    ], children=[
+        node("Pivot", pos=[0, 0, GRIP], rot=[RAISED, 0, 0], children=[
             node("Handle", pos=[0, 0, -0.14], rot=[90, 0, 0],
                  comps=[mesh("Cylinder", WOOD, radius=0.017, height=0.3, segments=14, specular=0.1)]),
             node("Grip", pos=[0, 0, 0.0], rot=[90, 0, 0],
                  comps=[mesh("Capsule", WOOD_DARK, radius=0.021, height=0.1, segments=14, specular=0.1)]),
-            node("Head", pos=[0, 0, -GRIP], rot=[0, 0, 0], comps=[
+            node("Head", pos=[0, 0, -GRIP], comps=[
                 {"type": "SphereCollider", "radius": 0.065, "isTrigger": True},
             ], children=[
                 node("Mesh", rot=[0, 0, 90], comps=[
@@ -146,9 +151,10 @@ def shell():
     """The bowl's colliders: a floor slab and a ring of wall slabs leaning out with the bowl,
     thick and convex, so small pieces neither slip through nor cost a triangle mesh."""
     import math
-    parts = [node("Floor", pos=[0, (0.03 - MORTAR_Y) / MORTAR_SCALE, 0], comps=[
+    # The floor reaches well below the counter top, so a piece pressed into it is pushed up.
+    parts = [node("Floor", pos=[0, (-0.02 - MORTAR_Y) / MORTAR_SCALE, 0], comps=[
         {"type": "MeshCollider", "mesh": {"shape": "Cylinder", "radius": 0.2 / MORTAR_SCALE,
-                                          "height": 0.05 / MORTAR_SCALE, "segments": 16}}])]
+                                          "height": 0.15 / MORTAR_SCALE, "segments": 16}}])]
     lean, thick, count = 33.0, 0.04, 16
     mid_r, mid_y = 0.205, 0.145
     for k in range(count):
@@ -214,8 +220,8 @@ stage = node("GrindStage", children=[
              "liquidRaySteps": 10, "foamRaySteps": 7},
             {"type": "LiquidControl", "liquidType": 1},
         ]),
-        node("YMCover", pos=[0, -1.05, 0], comps=[
-            {"type": "BoxCollider", "size": [5.9, 2.5, 5.9], "isTrigger": True},
+        node("YMCover", pos=[0, (0.118 - MORTAR_Y) / MORTAR_SCALE, 0], comps=[
+            {"type": "BoxCollider", "size": [5.9, 0.236 / MORTAR_SCALE, 5.9], "isTrigger": True},
             {"type": "ColliderHit", "colliderType": 1},
         ]),
     ]),
