@@ -108,7 +108,9 @@ TEST_F(PourTest, ThePlateTipsEveryPieceIntoTheMortarAndTheRodComesOut) {
   Seconds(1.0f);  // the plate is on its way back; pieces in the mortar now split in two
   ASSERT_FALSE(manager->Fragments.empty());
   for (const auto& piece : manager->Fragments) {
-    if (piece) EXPECT_EQ(piece->gameObject()->GetComponent<plat::Fracture>()->fragmentCount, 2);
+    if (piece) {
+      EXPECT_EQ(piece->gameObject()->GetComponent<plat::Fracture>()->fragmentCount, 2);
+    }
   }
   EXPECT_FALSE(control->GrindingRod->activeSelf());
   EXPECT_EQ(bus.Count(Constant::Message_CanSpin), 0);
