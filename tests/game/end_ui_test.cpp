@@ -28,6 +28,7 @@
 #include "services/analytics_log.h"
 #include "services/house_ad_card.h"
 #include "tests/support/test_support.h"
+#include "tests/support/ui_taps.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -146,14 +147,7 @@ class EndUITest : public ::testing::Test {
   void Tap(const std::string& path) {
     plat::GameObject* o = Find(path);
     ASSERT_NE(o, nullptr) << path;
-    auto* rect = dynamic_cast<plat::RectTransform*>(o->transform());
-    plat::Vec3 corners[4];
-    rect->GetWorldCorners(corners);
-    const plat::Vec3 middle = (corners[0] + corners[2]) * 0.5f;
-    auto* canvas = game->engine().scene().Find("Canvas")->GetComponent<plat::Canvas>();
-    const plat::Vec2 screen = canvas->CanvasToScreen({middle.x, middle.y});
-    game->engine().input().QueuePress(screen);
-    game->engine().input().QueueRelease(screen);
+    ASSERT_TRUE(testsupport::QueueTapOn(game->engine(), o)) << path;
     Seconds(2 * Game::kHeadlessStep);
   }
   std::string TopScreen() {

@@ -21,6 +21,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/support/test_support.h"
+#include "tests/support/ui_taps.h"
 #include "ui/end_ui.h"
 #include "ui/ui_manager.h"
 
@@ -62,15 +63,7 @@ class LevelFlowTest : public ::testing::Test {
     return o && o->activeInHierarchy();
   }
   void TapObject(plat::GameObject* o) {
-    auto* rect = dynamic_cast<plat::RectTransform*>(o->transform());
-    ASSERT_NE(rect, nullptr) << o->name();
-    plat::Vec3 corners[4];
-    rect->GetWorldCorners(corners);
-    const plat::Vec3 middle = (corners[0] + corners[2]) * 0.5f;
-    auto* canvas = game->engine().scene().Find("Canvas")->GetComponent<plat::Canvas>();
-    const plat::Vec2 screen = canvas->CanvasToScreen({middle.x, middle.y});
-    game->engine().input().QueuePress(screen);
-    game->engine().input().QueueRelease(screen);
+    ASSERT_TRUE(testsupport::QueueTapOn(game->engine(), o)) << o->name();
     Seconds(2 * Game::kHeadlessStep);
   }
   void Tap(const std::string& path) {
