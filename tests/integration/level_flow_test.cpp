@@ -20,8 +20,7 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
-#include "tests/support/test_support.h"
-#include "tests/support/ui_taps.h"
+#include "tests/support/running_game.h"
 #include "ui/end_ui.h"
 #include "ui/ui_manager.h"
 
@@ -29,63 +28,26 @@ namespace {
 
 using Json = nlohmann::json;
 
-class LevelFlowTest : public ::testing::Test {
+class LevelFlowTest : public testsupport::RunningGameTest {
  protected:
-  ~LevelFlowTest() override { plat::Log::SetOutputEnabled(false); }
-
   void Boot() {
     GameOptions o;
-    o.headless = true;
-    o.dataDir = dataDir.empty() ? dir.path() : dataDir;
+    o.dataDir = dataDir;
     o.seed = 7;
-    game = std::make_unique<Game>(o);
-    game->Boot();
+    BootWith(o);
     Seconds(1.5f);
-  }
-  void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / Game::kHeadlessStep + 0.5f); ++i) {
-      game->Frame(Game::kHeadlessStep);
-    }
-  }
-  // Plays on until the condition holds; false when it did not within the time.
-  bool Until(const std::function<bool()>& done, float seconds) {
-    for (float t = 0.0f; t < seconds; t += Game::kHeadlessStep) {
-      if (done()) return true;
-      game->Frame(Game::kHeadlessStep);
-    }
-    return done();
-  }
-  plat::GameObject* Find(const std::string& path) {
-    return game->engine().scene().FindIncludingInactive("Canvas/UIPanel/" + path);
-  }
-  bool Shown(const std::string& path) {
-    plat::GameObject* o = Find(path);
-    return o && o->activeInHierarchy();
   }
   void TapObject(plat::GameObject* o) {
     ASSERT_TRUE(testsupport::QueueTapOn(game->engine(), o)) << o->name();
     Seconds(2 * Game::kHeadlessStep);
   }
+  // Only what the player can see can be tapped.
   void Tap(const std::string& path) {
-    plat::GameObject* o = Find(path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_TRUE(o->activeInHierarchy()) << path;
-    TapObject(o);
+    ASSERT_TRUE(Shown(path)) << path;
+    RunningGameTest::Tap(path);
   }
   void Send(const std::string& type) { Frame::GameSystem::SendMessage(type); }
-  std::string TopScreen() {
-    auto top = UIManager::Instance()->CurrentUI();
-    return top ? top->Name : "";
-  }
   GameState State() { return GameControl::Instance()->State(); }
-  Player& player() { return GameData::Instance().jsonData.PlayerData; }
-  Player Saved() {
-    JsonData copy = GameData::Instance().jsonData;
-    GameData::Instance().ReadJson();
-    Player saved = player();
-    GameData::Instance().jsonData = copy;
-    return saved;
-  }
   // The quick-time buttons on screen now.
   std::vector<plat::GameObject*> QteButtons() {
     std::vector<plat::GameObject*> out;
@@ -173,10 +135,7 @@ class LevelFlowTest : public ::testing::Test {
     ASSERT_EQ(TopScreen(), "MainUI");
   }
 
-  testsupport::TempDir dir;
   std::filesystem::path dataDir;  // the data folder when not dir itself
-  testsupport::LogCapture log;
-  std::unique_ptr<Game> game;
 };
 
 TEST_F(LevelFlowTest, OneLevelFromTheOrderToTheRewardAndBackToTheMainScreen) {

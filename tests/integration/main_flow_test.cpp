@@ -21,8 +21,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "tests/support/test_support.h"
-#include "tests/support/ui_taps.h"
+#include "tests/support/running_game.h"
 #include "ui/main_ui.h"
 #include "ui/ui_manager.h"
 
@@ -30,21 +29,13 @@ namespace {
 
 using Json = nlohmann::json;
 
-class MainFlowTest : public ::testing::Test {
+class MainFlowTest : public testsupport::RunningGameTest {
  protected:
-  ~MainFlowTest() override { plat::Log::SetOutputEnabled(false); }
+  MainFlowTest() : RunningGameTest("") {}
 
   // Boots the game with the save already at this level and day.
   void Boot(int level = 1, int day = 1, bool guideShop = true) {
-    game.reset();
-    GameOptions o;
-    o.headless = true;
-    o.dataDir = dir.path();
-    game = std::make_unique<Game>(o);
-    level_ = level;
-    day_ = day;
-    guideShop_ = guideShop;
-    game->Boot();
+    BootWith(GameOptions{});
     Player& p = player();
     if (p.level != level || p.day != day || p.guideShop != guideShop) {
       // Boot shows level 1 of a fresh save; move the save and show the main screen again.
@@ -56,29 +47,6 @@ class MainFlowTest : public ::testing::Test {
     }
     Seconds(1.5f);
   }
-  void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / Game::kHeadlessStep + 0.5f); ++i) {
-      game->Frame(Game::kHeadlessStep);
-    }
-  }
-  plat::GameObject* Find(const std::string& path) {
-    return game->engine().scene().FindIncludingInactive(path);
-  }
-  bool Shown(const std::string& path) {
-    plat::GameObject* o = Find(path);
-    return o && o->activeInHierarchy();
-  }
-  void Tap(const std::string& path) {
-    plat::GameObject* o = Find(path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_TRUE(testsupport::QueueTapOn(game->engine(), o)) << path;
-    Seconds(2 * Game::kHeadlessStep);
-  }
-  std::string TopScreen() {
-    auto top = UIManager::Instance()->CurrentUI();
-    return top ? top->Name : "";
-  }
-  Player& player() { return GameData::Instance().jsonData.PlayerData; }
   GameControl* control() { return GameControl::Instance(); }
   std::vector<Json> Events(const std::string& type) {
     std::vector<Json> out;
@@ -90,20 +58,6 @@ class MainFlowTest : public ::testing::Test {
     }
     return out;
   }
-  // The save as the store holds it, read back from scratch.
-  Player Saved() {
-    JsonData copy = GameData::Instance().jsonData;
-    GameData::Instance().ReadJson();
-    Player saved = player();
-    GameData::Instance().jsonData = copy;
-    return saved;
-  }
-
-  testsupport::TempDir dir;
-  testsupport::LogCapture log;
-  std::unique_ptr<Game> game;
-  int level_ = 1, day_ = 1;
-  bool guideShop_ = true;
 };
 
 TEST_F(MainFlowTest, StartSendsOneStartEventAndOpensTheLevelScreenInTalk) {

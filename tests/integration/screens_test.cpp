@@ -14,57 +14,22 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "tests/support/test_support.h"
-#include "tests/support/ui_taps.h"
+#include "tests/support/running_game.h"
 #include "ui/ui_manager.h"
 
 namespace {
 
-class ScreensTest : public ::testing::Test {
+class ScreensTest : public testsupport::RunningGameTest {
  protected:
-  ~ScreensTest() override { plat::Log::SetOutputEnabled(false); }
-
   void Boot(std::optional<Language> language = std::nullopt) {
-    game.reset();
     GameOptions o;
-    o.headless = true;
-    o.dataDir = dir.path();
     o.language = language;
-    game = std::make_unique<Game>(o);
-    game->Boot();
+    BootWith(o);
     Seconds(1.0f);  // the main screen has entered
-  }
-  void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / Game::kHeadlessStep + 0.5f); ++i) {
-      game->Frame(Game::kHeadlessStep);
-    }
-  }
-  plat::GameObject* Find(const std::string& path) {
-    return game->engine().scene().FindIncludingInactive("Canvas/UIPanel/" + path);
-  }
-  bool Shown(const std::string& path) {
-    plat::GameObject* o = Find(path);
-    return o && o->activeInHierarchy();
-  }
-  // Presses and releases the pointer over the middle of the UI object, in screen pixels.
-  void Tap(const std::string& path) {
-    plat::GameObject* o = Find(path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_TRUE(testsupport::QueueTapOn(game->engine(), o)) << path;
-    Seconds(2 * Game::kHeadlessStep);
   }
   bool Blocks(const std::string& screen) {
     return Find(screen)->GetComponent<plat::CanvasGroup>()->blocksRaycasts;
   }
-  std::string TopScreen() {
-    auto top = UIManager::Instance()->CurrentUI();
-    return top ? top->Name : "";
-  }
-  Player& player() { return GameData::Instance().jsonData.PlayerData; }
-
-  testsupport::TempDir dir;
-  testsupport::LogCapture log;
-  std::unique_ptr<Game> game;
 };
 
 TEST_F(ScreensTest, SettingsOpenOverThePausedMainScreenAndCloseBackToIt) {
