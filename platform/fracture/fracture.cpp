@@ -1,6 +1,7 @@
 #include "platform/fracture/fracture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 
@@ -34,6 +35,24 @@ Rigidbody* BodyOf(GameObject& o) {
 }
 
 }  // namespace
+
+float Fracture::WorldVolume() {
+  if (!TakeMesh()) return 0.0f;
+  const Vec3 s = transform()->lossyScale();
+  return MeshVolume(*mesh_) * std::abs(s.x * s.y * s.z);
+}
+
+float Fracture::ShareOfBody(const Rigidbody& rb) {
+  if (rb.gameObject() == gameObject()) return 1.0f;
+  float mine = 0.0f, all = 0.0f;
+  for (Fracture* f : rb.gameObject()->GetComponentsInChildren<Fracture>()) {
+    if (f->demolished_ || BodyOf(*f->gameObject()) != &rb) continue;
+    const float v = f->WorldVolume();
+    all += v;
+    if (f == this) mine = v;
+  }
+  return all > 0.0f ? mine / all : 1.0f;
+}
 
 bool Fracture::TakeMesh() {
   if (mesh_) return true;
@@ -76,9 +95,20 @@ void Fracture::Initialize() {
   if (!simulate) return;
   GameObject* o = gameObject();
   if (o->GetComponent<Rigidbody>()) return;
+  // The piece leaves the body it moved with and takes its part of that body's mass along.
+  ParentBody from;
+  if (Rigidbody* old = BodyOf(*o)) {
+    from.mass = old->mass() * ShareOfBody(*old);
+    from.drag = old->drag();
+    from.angularDrag = old->angularDrag();
+    old->SetMass(std::max(kMinFragmentMass, old->mass() - from.mass));
+  }
   if (!o->GetComponent<Collider>())
     o->AddComponent<MeshCollider>()->SetPoints(DistinctPositions(*mesh_));
-  o->AddComponent<Rigidbody>();
+  auto* body = o->AddComponent<Rigidbody>();
+  body->SetMass(std::max(kMinFragmentMass, from.mass));
+  body->SetDrag(from.drag);
+  body->SetAngularDrag(from.angularDrag);
 }
 
 void Fracture::Prepare() {
@@ -110,7 +140,9 @@ std::vector<GameObject*> Fracture::Demolish() {
   // new bodies are being added.
   ParentBody parent;
   if (Rigidbody* rb = BodyOf(*self)) {
-    parent.mass = rb->mass();
+    // A piece sharing its body with others carries only its part of the mass away.
+    parent.mass = rb->mass() * ShareOfBody(*rb);
+    if (rb->gameObject() != self) rb->SetMass(std::max(kMinFragmentMass, rb->mass() - parent.mass));
     parent.drag = rb->drag();
     parent.angularDrag = rb->angularDrag();
     if (!rb->isKinematic()) parent.velocity = rb->velocity();

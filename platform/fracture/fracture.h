@@ -10,6 +10,7 @@
 namespace plat {
 
 class GameObject;
+class Rigidbody;
 
 // A breakable convex piece. Demolish replaces it by convex fragments one depth deeper, each
 // with its own mesh, convex collider and body on the layer "Broken", held by the
@@ -50,6 +51,10 @@ class Fracture : public Component {
  private:
   bool TakeMesh();
   void Measure();
+  // The piece's volume in the world.
+  float WorldVolume();
+  // The piece's part of the volume of every piece that moves with the body.
+  float ShareOfBody(const Rigidbody& rb);
   struct ParentBody {
     float mass = 1.0f;
     float drag = 0.0f;

@@ -23,6 +23,8 @@ std::unique_ptr<btCollisionShape> FragmentCollider::BuildShape(const Vec3& scale
     mx = glm::max(mx, s);
   }
   hull->recalcLocalAabb();
+  // Cut faces repeat many points; the support search walks every one at each contact test.
+  hull->optimizeConvexHull();
   // Thin enough to hug the piece, thick enough that resting contacts stay shallow.
   const Vec3 ext = mx - mn;
   hull->setMargin(std::clamp(kHullMarginShare * std::min({ext.x, ext.y, ext.z}), 0.0005f, 0.02f));

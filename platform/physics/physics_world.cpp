@@ -42,6 +42,26 @@ bool Moved(const Vec3& a, const Vec3& b) {
 }
 bool Turned(const Quat& a, const Quat& b) { return 1.0f - std::abs(glm::dot(a, b)) > 1e-7f; }
 
+// The broadphase keeps padded boxes, so a heap of small pieces pairs nearly all with all. Test the
+// tight boxes (already grown by the contact threshold) before the shapes; a pair apart drops its
+// points, as the shape test would have.
+void TightNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                       const btDispatcherInfo& info) {
+  const btBroadphaseProxy* a = pair.m_pProxy0;
+  const btBroadphaseProxy* b = pair.m_pProxy1;
+  if (!TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) {
+    if (pair.m_algorithm) {
+      btManifoldArray manifolds;
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i) {
+        if (manifolds[i]->getNumContacts() > 0) manifolds[i]->clearManifold();
+      }
+    }
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // Bullet damps by (1 - d)^dt; this gives the same loss per step as v / (1 + drag * dt).
 float BulletDamping(float drag, float dt) {
   if (drag <= 0.0f) return 0.0f;
@@ -54,6 +74,7 @@ float BulletDamping(float drag, float dt) {
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_->setNearCallback(&TightNearCallback);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),

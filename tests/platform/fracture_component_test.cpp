@@ -167,6 +167,31 @@ TEST_F(FractureTest, InitializeMeasuresAndGivesALoosePieceItsOwnBody) {
             parts[3]->GetComponent<Fracture>()->mesh()->vertices[0].position);
 }
 
+// A material is one body over several pieces; each piece that leaves it, by being set up or split,
+// takes only its share of the mass, by volume.
+TEST_F(FractureTest, PiecesOfOneBodyShareItsMassByVolume) {
+  GameObject* whole = engine().scene().CreateObject("Whole");
+  whole->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  whole->GetComponent<Rigidbody>()->SetMass(0.6f);
+  std::vector<Fracture*> pieces;
+  for (const float width : {1.0f, 1.0f, 2.0f, 2.0f}) {
+    GameObject* o = engine().scene().CreateObject("Whole_p", whole->transform());
+    o->AddComponent<MeshRenderer>()->shape.size = Vec3(width, 1.0f, 1.0f);
+    o->AddComponent<MeshCollider>()->SetPoints(
+        {Vec3(0), Vec3(width, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)});
+    pieces.push_back(o->AddComponent<Fracture>());
+  }
+  pieces[0]->Initialize();
+  pieces[2]->Initialize();
+  EXPECT_NEAR(pieces[0]->gameObject()->GetComponent<Rigidbody>()->mass(), 0.1f, 1e-5f);
+  EXPECT_NEAR(pieces[2]->gameObject()->GetComponent<Rigidbody>()->mass(), 0.2f, 1e-5f);
+  float split = 0.0f;
+  for (GameObject* f : pieces[3]->Demolish()) split += f->GetComponent<Rigidbody>()->mass();
+  EXPECT_NEAR(split, 0.2f, 1e-4f);
+  pieces[1]->Initialize();
+  EXPECT_NEAR(pieces[1]->gameObject()->GetComponent<Rigidbody>()->mass(), 0.1f, 1e-4f);
+}
+
 TEST_F(FractureTest, ManagerCanBeDestroyedWithItsFragmentsAndComesBack) {
   std::vector<std::string> told;
   FractureManager::AddDemolishListener(
