@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "platform/audio/null_audio.h"
 #include "platform/audio/sound_library.h"
 #include "platform/audio/sound_synth.h"
@@ -16,6 +18,26 @@ BENCHMARK_CAPTURE(BM_SynthesiseClip, select_click, "Select_Click")->Unit(benchma
 BENCHMARK_CAPTURE(BM_SynthesiseClip, pour, "Pour")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SynthesiseClip, main_music, "Music 01main")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SynthesiseClip, game_music, "Music 02game")->Unit(benchmark::kMillisecond);
+
+// What a streamed music loop costs before it can start: its notes and its peak.
+void BM_ScoreMusic(benchmark::State& state, const char* name) {
+  const plat::SoundRecipe* recipe = plat::SoundSynth::Find(name);
+  for (auto _ : state) benchmark::DoNotOptimize(plat::SoundSynth::Score(*recipe).get());
+  state.SetLabel(name);
+}
+BENCHMARK_CAPTURE(BM_ScoreMusic, main_music, "Music 01main")->Unit(benchmark::kMillisecond);
+
+// What the sound thread spends on one device buffer (1024 frames) of streamed music.
+void BM_StreamMusicBuffer(benchmark::State& state) {
+  const auto score = plat::SoundSynth::Score(*plat::SoundSynth::Find("Music 02game"));
+  auto stream = score->Open();
+  std::vector<int16_t> buffer(1024 * 2);
+  for (auto _ : state) {
+    stream->Read(buffer.data(), 1024);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+}
+BENCHMARK(BM_StreamMusicBuffer)->Unit(benchmark::kMicrosecond);
 
 // Start-up cost of the catalogue itself: it must not synthesise anything.
 void BM_BuildLibrary(benchmark::State& state) {

@@ -20,7 +20,8 @@ class GlyphAtlas {
     int x = 0, y = 0, w = 0, h = 0;  // pixels
   };
 
-  explicit GlyphAtlas(int pageSize = 1024);
+  // Text fills a small page for a whole game, at 1080x1920 too; more pages come when needed.
+  explicit GlyphAtlas(int pageSize = 512);
   ~GlyphAtlas();
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;

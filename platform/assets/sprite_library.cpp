@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/assets/sprite_raster.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
 
@@ -24,10 +25,18 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kPageSize = 2048;
-constexpr int kPadding = 2;  // transparent, colour-bled pixels around every sprite
+constexpr int kPadding = 4;  // transparent, colour-bled pixels around every sprite
+// Cells start and end on multiples of the largest divisor, so shrunk pages keep every sprite
+// on whole pixels and the texture coordinates hold at every scale.
+constexpr int kMaxDivisor = 4;
 constexpr const char* kPrefix = "Sprites/";
 // Part of a cached page's name: raise it whenever the way pages are built changes.
-constexpr int kPageFormat = 1;
+constexpr int kPageFormat = 2;
+
+int CellSize(float size) {
+  const int padded = static_cast<int>(size) + 2 * kPadding;
+  return (padded + kMaxDivisor - 1) / kMaxDivisor * kMaxDivisor;
+}
 
 // Stable across runs and builds, unlike std::hash, so the cache folder keeps its name.
 uint64_t Fnv1a(const std::string& text) {
@@ -92,16 +101,21 @@ struct SpriteLibrary::Impl {
   std::vector<Entry> entries;
   std::unordered_map<std::string, size_t> byPath;
   std::vector<Page> pages;
-  std::unordered_map<const Renderer*, std::vector<TextureId>> textures;
+  struct Upload {
+    TextureId id = 0;
+    int divisor = 0;
+  };
+  std::unordered_map<const Renderer*, std::vector<Upload>> textures;
   bool warnedRaster = false;
 
   void Load();
   void ReadSlices();
   void Pack();
-  std::vector<uint8_t> BuildPage(int page);
-  fs::path PageCacheFile(int page) const;
-  bool ReadPageCache(const fs::path& file, const Page& page, std::vector<uint8_t>& pixels) const;
-  void WritePageCache(const fs::path& file, int page, const std::vector<uint8_t>& pixels) const;
+  std::vector<uint8_t> BuildPage(int page, int divisor);
+  fs::path PageCacheFile(int page, int divisor) const;
+  bool ReadPageCache(const fs::path& file, size_t bytes, std::vector<uint8_t>& pixels) const;
+  void WritePageCache(const fs::path& file, int page, int divisor,
+                      const std::vector<uint8_t>& pixels) const;
 };
 
 void SpriteLibrary::Impl::Load() {
@@ -169,8 +183,8 @@ void SpriteLibrary::Impl::Pack() {
     // A sprite larger than a page gets a page of its own size.
     int pageW = kPageSize, pageH = kPageSize;
     for (size_t i : left) {
-      pageW = std::max(pageW, static_cast<int>(entries[i].sprite.size.x) + 2 * kPadding);
-      pageH = std::max(pageH, static_cast<int>(entries[i].sprite.size.y) + 2 * kPadding);
+      pageW = std::max(pageW, CellSize(entries[i].sprite.size.x));
+      pageH = std::max(pageH, CellSize(entries[i].sprite.size.y));
     }
     std::vector<stbrp_node> nodes(static_cast<size_t>(pageW));
     stbrp_context context;
@@ -179,8 +193,8 @@ void SpriteLibrary::Impl::Pack() {
     for (size_t k = 0; k < left.size(); ++k) {
       const Sprite& s = entries[left[k]].sprite;
       rects[k].id = static_cast<int>(left[k]);
-      rects[k].w = static_cast<int>(s.size.x) + 2 * kPadding;
-      rects[k].h = static_cast<int>(s.size.y) + 2 * kPadding;
+      rects[k].w = CellSize(s.size.x);
+      rects[k].h = CellSize(s.size.y);
     }
     stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size()));
     Page page;
@@ -219,10 +233,10 @@ void SpriteLibrary::Impl::Pack() {
 
 // A built page is kept as raw pixels next to the rasters, named by a hash of what went into
 // it, so a later start reads one file instead of decoding and bleeding every sprite again.
-fs::path SpriteLibrary::Impl::PageCacheFile(int index) const {
+fs::path SpriteLibrary::Impl::PageCacheFile(int index, int divisor) const {
   const Page& page = pages[static_cast<size_t>(index)];
-  std::string key =
-      std::to_string(kPageFormat) + " " + std::to_string(page.w) + "x" + std::to_string(page.h);
+  std::string key = std::to_string(kPageFormat) + " " + std::to_string(page.w) + "x" +
+                    std::to_string(page.h) + "/" + std::to_string(divisor);
   for (size_t i : page.entries) {
     const Entry& e = entries[i];
     std::error_code ec;
@@ -230,27 +244,27 @@ fs::path SpriteLibrary::Impl::PageCacheFile(int index) const {
     key += "|" + e.sprite.path + " " + std::to_string(e.x) + "," + std::to_string(e.y) + " " +
            std::to_string(static_cast<long long>(time));
   }
-  char name[48];
-  std::snprintf(name, sizeof name, "page%d-%016llx.rgba", index,
+  char name[64];
+  std::snprintf(name, sizeof name, "page%d-d%d-%016llx.rgba", index, divisor,
                 static_cast<unsigned long long>(Fnv1a(key)));
   return cacheDir / "pages" / name;
 }
 
-bool SpriteLibrary::Impl::ReadPageCache(const fs::path& file, const Page& page,
+bool SpriteLibrary::Impl::ReadPageCache(const fs::path& file, size_t bytes,
                                         std::vector<uint8_t>& pixels) const {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
-  pixels.resize(static_cast<size_t>(page.w) * page.h * 4);
+  pixels.resize(bytes);
   in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
   return static_cast<size_t>(in.gcount()) == pixels.size();
 }
 
-void SpriteLibrary::Impl::WritePageCache(const fs::path& file, int index,
+void SpriteLibrary::Impl::WritePageCache(const fs::path& file, int index, int divisor,
                                          const std::vector<uint8_t>& pixels) const {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  // Older versions of this page go; other pages keep theirs.
-  const std::string prefix = "page" + std::to_string(index) + "-";
+  // Older versions of this page at this scale go; other pages and scales keep theirs.
+  const std::string prefix = "page" + std::to_string(index) + "-d" + std::to_string(divisor) + "-";
   for (auto it = fs::directory_iterator(file.parent_path(), ec);
        !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
@@ -273,7 +287,7 @@ void SpriteLibrary::Impl::WritePageCache(const fs::path& file, int index,
   if (ec) fs::remove(tmp, ec);
 }
 
-std::vector<uint8_t> SpriteLibrary::Impl::BuildPage(int index) {
+std::vector<uint8_t> SpriteLibrary::Impl::BuildPage(int index, int divisor) {
   const Page& page = pages[static_cast<size_t>(index)];
   std::vector<SpriteRaster::Job> stale;
   for (size_t i : page.entries) {
@@ -291,13 +305,16 @@ std::vector<uint8_t> SpriteLibrary::Impl::BuildPage(int index) {
                    "blank");
     }
   }
-  const fs::path cached = PageCacheFile(index);
+  const int d = divisor;
+  const int pageW = page.w / d, pageH = page.h / d;
+  const fs::path cached = PageCacheFile(index, d);
   std::vector<uint8_t> pixels;
-  if (stale.empty() && ReadPageCache(cached, page, pixels)) return pixels;
-  const int stride = page.w * 4;
-  pixels.assign(static_cast<size_t>(stride) * page.h, 0);
+  const size_t bytes = static_cast<size_t>(pageW) * pageH * 4;
+  if (stale.empty() && ReadPageCache(cached, bytes, pixels)) return pixels;
+  const int stride = pageW * 4;
+  pixels.assign(bytes, 0);
   bool complete = true;
-  std::vector<uint8_t> image;
+  std::vector<uint8_t> image, shrunk;
   for (size_t i : page.entries) {
     const Entry& e = entries[i];
     int w = 0, h = 0;
@@ -305,18 +322,25 @@ std::vector<uint8_t> SpriteLibrary::Impl::BuildPage(int index) {
       complete = false;
       continue;
     }
-    const int cw = std::min(w, static_cast<int>(e.sprite.size.x));
-    const int ch = std::min(h, static_cast<int>(e.sprite.size.y));
-    for (int y = 0; y < ch; ++y) {
-      std::copy_n(image.data() + static_cast<size_t>(y) * w * 4, cw * 4,
-                  pixels.data() + static_cast<size_t>(e.y + kPadding + y) * stride +
-                      static_cast<size_t>(e.x + kPadding) * 4);
+    // The raster is drawn at the reference scale; a smaller screen gets it shrunk.
+    const uint8_t* src = image.data();
+    int srcW = w, srcH = h;
+    if (d > 1) {
+      SpriteRaster::Shrink(image, w, h, d, shrunk, srcW, srcH);
+      src = shrunk.data();
     }
-    SpriteRaster::Bleed(pixels.data(), stride, e.x, e.y,
-                        static_cast<int>(e.sprite.size.x) + 2 * kPadding,
-                        static_cast<int>(e.sprite.size.y) + 2 * kPadding, kPadding + 1);
+    const int cw = std::min(srcW, (static_cast<int>(e.sprite.size.x) + d - 1) / d);
+    const int ch = std::min(srcH, (static_cast<int>(e.sprite.size.y) + d - 1) / d);
+    const int x0 = (e.x + kPadding) / d, y0 = (e.y + kPadding) / d;
+    for (int y = 0; y < ch; ++y) {
+      std::copy_n(
+          src + static_cast<size_t>(y) * srcW * 4, cw * 4,
+          pixels.data() + static_cast<size_t>(y0 + y) * stride + static_cast<size_t>(x0) * 4);
+    }
+    SpriteRaster::Bleed(pixels.data(), stride, e.x / d, e.y / d, CellSize(e.sprite.size.x) / d,
+                        CellSize(e.sprite.size.y) / d, kPadding / d + 1);
   }
-  if (complete) WritePageCache(cached, index, pixels);
+  if (complete) WritePageCache(cached, index, d, pixels);
   return pixels;
 }
 
@@ -338,23 +362,40 @@ const Sprite* SpriteLibrary::Find(std::string_view path) {
   return found == impl_->byPath.end() ? nullptr : &impl_->entries[found->second].sprite;
 }
 
+int SpriteLibrary::DivisorFor(Vec2 screen) {
+  // The canvas fits the reference layout into the screen, so the smaller ratio is its scale.
+  const float scale = std::min(screen.x / 1080.0f, screen.y / 1920.0f);
+  if (!(scale > 0.0f)) return 1;
+  int divisor = 1;
+  while (divisor < kMaxDivisor && scale * (divisor * 2) <= 1.001f) divisor *= 2;
+  return divisor;
+}
+
 TextureId SpriteLibrary::PageTexture(Renderer& renderer, int page) {
+  const Engine* engine = Engine::CurrentOrNull();
+  return PageTexture(renderer, page, engine ? DivisorFor(engine->screenSize()) : 1);
+}
+
+TextureId SpriteLibrary::PageTexture(Renderer& renderer, int page, int divisor) {
   impl_->Load();
   if (page < 0 || page >= static_cast<int>(impl_->pages.size())) return 0;
-  std::vector<TextureId>& ids = impl_->textures[&renderer];
-  ids.resize(impl_->pages.size(), 0);
-  TextureId& id = ids[static_cast<size_t>(page)];
-  if (id == 0) {
-    const Impl::Page& p = impl_->pages[static_cast<size_t>(page)];
-    // The null renderer keeps no pixels, so the headless game never decodes a sprite.
-    if (dynamic_cast<NullRenderer*>(&renderer)) {
-      id = renderer.CreateTexture(p.w, p.h, nullptr, true);
-    } else {
-      std::vector<uint8_t> pixels = impl_->BuildPage(page);
-      id = renderer.CreateTexture(p.w, p.h, pixels.data(), true);
-    }
+  divisor = std::clamp(divisor, 1, kMaxDivisor);
+  std::vector<Impl::Upload>& uploads = impl_->textures[&renderer];
+  uploads.resize(impl_->pages.size());
+  Impl::Upload& u = uploads[static_cast<size_t>(page)];
+  // A page already uploaded as fine or finer is kept; a coarser one is made again.
+  if (u.id != 0 && u.divisor <= divisor) return u.id;
+  if (u.id != 0) renderer.FreeTexture(u.id);
+  const Impl::Page& p = impl_->pages[static_cast<size_t>(page)];
+  // The null renderer keeps no pixels, so the headless game never decodes a sprite.
+  if (dynamic_cast<NullRenderer*>(&renderer)) {
+    u.id = renderer.CreateTexture(p.w / divisor, p.h / divisor, nullptr, true);
+  } else {
+    std::vector<uint8_t> pixels = impl_->BuildPage(page, divisor);
+    u.id = renderer.CreateTexture(p.w / divisor, p.h / divisor, pixels.data(), true);
   }
-  return id;
+  u.divisor = divisor;
+  return u.id;
 }
 
 std::vector<std::string> SpriteLibrary::Paths() const {
@@ -370,12 +411,13 @@ int SpriteLibrary::PageCount() {
   return static_cast<int>(impl_->pages.size());
 }
 
-bool SpriteLibrary::PagePixels(int page, std::vector<uint8_t>& rgba, int& w, int& h) {
+bool SpriteLibrary::PagePixels(int page, std::vector<uint8_t>& rgba, int& w, int& h, int divisor) {
   impl_->Load();
   if (page < 0 || page >= static_cast<int>(impl_->pages.size())) return false;
-  rgba = impl_->BuildPage(page);
-  w = impl_->pages[static_cast<size_t>(page)].w;
-  h = impl_->pages[static_cast<size_t>(page)].h;
+  divisor = std::clamp(divisor, 1, kMaxDivisor);
+  rgba = impl_->BuildPage(page, divisor);
+  w = impl_->pages[static_cast<size_t>(page)].w / divisor;
+  h = impl_->pages[static_cast<size_t>(page)].h / divisor;
   return true;
 }
 

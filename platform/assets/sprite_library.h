@@ -25,7 +25,9 @@ struct Sprite {
   Vec2 pivot{0.5f, 0.5f};  // normalised
 };
 
-// The game's pictures by resource path, packed into texture pages.
+// The game's pictures by resource path, packed into texture pages. Pages are laid out at the
+// reference scale (1080x1920) and uploaded at the window's scale: a half-size window gets
+// pages of a quarter of the pixels, and a page is made again, finer, if the window grows.
 class SpriteLibrary {
  public:
   // Pictures are read from <assetsDir>/sprites; their rasters and built pages are kept in the
@@ -37,12 +39,19 @@ class SpriteLibrary {
 
   // Null for an unknown path (the caller logs what it was looking for).
   const Sprite* Find(std::string_view path);
-  // The texture of a page on this renderer, uploaded on first use.
+  // The texture of a page on this renderer, uploaded on first use at the scale the current
+  // engine's screen needs (the reference scale when there is no engine).
   TextureId PageTexture(Renderer& renderer, int page);
+  // The texture of a page with its pixels shrunk by `divisor` (1, 2 or 4), as PageTexture
+  // uploads for a screen of that fraction of the reference size or less.
+  TextureId PageTexture(Renderer& renderer, int page, int divisor);
+  // The divisor whose pages stay sharp on a screen of that size.
+  static int DivisorFor(Vec2 screen);
   std::vector<std::string> Paths() const;
   int PageCount();
-  // The pixels of a page as uploaded (straight alpha, top row first), for tools and tests.
-  bool PagePixels(int page, std::vector<uint8_t>& rgba, int& w, int& h);
+  // The pixels of a page as uploaded with that divisor (straight alpha, top row first), for
+  // tools and tests.
+  bool PagePixels(int page, std::vector<uint8_t>& rgba, int& w, int& h, int divisor = 1);
 
  private:
   struct Impl;

@@ -131,6 +131,31 @@ bool SpriteRaster::LoadRgba(const fs::path& png, int& w, int& h, std::vector<uin
   return true;
 }
 
+void SpriteRaster::Shrink(const std::vector<uint8_t>& rgba, int w, int h, int factor,
+                          std::vector<uint8_t>& out, int& outW, int& outH) {
+  factor = std::max(factor, 1);
+  outW = (w + factor - 1) / factor;
+  outH = (h + factor - 1) / factor;
+  out.assign(static_cast<size_t>(outW) * outH * 4, 0);
+  const int area = factor * factor;
+  for (int oy = 0; oy < outH; ++oy) {
+    for (int ox = 0; ox < outW; ++ox) {
+      int alpha = 0, colour[3] = {0, 0, 0};
+      for (int y = oy * factor; y < std::min(h, (oy + 1) * factor); ++y) {
+        const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * w + ox * factor) * 4;
+        for (int x = ox * factor; x < std::min(w, (ox + 1) * factor); ++x, p += 4) {
+          alpha += p[3];
+          for (int c = 0; c < 3; ++c) colour[c] += p[c] * p[3];
+        }
+      }
+      uint8_t* q = out.data() + (static_cast<size_t>(oy) * outW + ox) * 4;
+      q[3] = static_cast<uint8_t>((alpha + area / 2) / area);
+      if (alpha == 0) continue;
+      for (int c = 0; c < 3; ++c) q[c] = static_cast<uint8_t>((colour[c] + alpha / 2) / alpha);
+    }
+  }
+}
+
 void SpriteRaster::Bleed(uint8_t* rgba, int stride, int x0, int y0, int w, int h, int passes) {
   // Grows the coloured area one ring of pixels per pass, visiting only the ring itself.
   std::vector<uint8_t> state(static_cast<size_t>(w) * h);  // 0 unknown, 1 coloured, 2 queued

@@ -29,6 +29,12 @@ class SpriteRaster {
   static bool LoadRgba(const std::filesystem::path& png, int& w, int& h,
                        std::vector<uint8_t>& rgba);
 
+  // Shrinks an image by a whole factor, each output pixel the coverage-weighted mean of its
+  // factor x factor block (pixels past the edge count as transparent), so edges stay soft and
+  // transparent pixels lend no colour.
+  static void Shrink(const std::vector<uint8_t>& rgba, int w, int h, int factor,
+                     std::vector<uint8_t>& out, int& outW, int& outH);
+
   // Gives fully transparent pixels of a region the colour of their visible neighbours, `passes`
   // pixels deep, so linear filtering at a sprite's edge blends towards its own colour, not black.
   static void Bleed(uint8_t* rgba, int stride, int x, int y, int w, int h, int passes);

@@ -33,4 +33,26 @@ const std::vector<int16_t>& AudioClip::Samples() const {
   return samples_;
 }
 
+void AudioClip::StreamWith(std::function<void()> prepare, StreamOpener open) {
+  prepare_ = std::move(prepare);
+  open_ = std::move(open);
+}
+
+void AudioClip::Prepare() const {
+  if (!Streams()) {
+    Samples();
+    return;
+  }
+  std::call_once(streamOnce_, [this] {
+    if (prepare_) prepare_();
+    streamReady_.store(true, std::memory_order_release);
+  });
+}
+
+std::unique_ptr<SampleStream> AudioClip::OpenStream() const {
+  if (!Streams()) return nullptr;
+  Prepare();
+  return open_();
+}
+
 }  // namespace plat

@@ -47,7 +47,16 @@ void LoopSequencer::Play(Instrument instrument, double beat, double beats, doubl
   // A few milliseconds late at most, never early, so the first beat never starts before zero.
   double start = beat * BeatSeconds() + rng_.Range(0.0, 0.004);
   float loudness = velocity * static_cast<float>(rng_.Range(0.92, 1.0));
-  instrument(out_, rng_, {start, beats * BeatSeconds(), midi, loudness, pan});
+  const NoteEvent note{start, beats * BeatSeconds(), midi, loudness, pan};
+  if (!score_) {
+    instrument(out_, rng_, note);
+    return;
+  }
+  const Rng before = rng_;
+  out_.BeginExtent();
+  instrument(out_, rng_, note);
+  const auto [first, last] = out_.EndExtent();
+  score_->push_back({instrument, note, before, first, last});
 }
 
 }  // namespace plat::synth

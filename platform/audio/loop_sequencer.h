@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "platform/audio/music_instruments.h"
 #include "platform/audio/stereo_buffer.h"
@@ -22,6 +24,16 @@ class MajorKey {
   int tonic_;
 };
 
+// One note as played into a sequence, with what it needs to be rendered again on its own:
+// the random state its instrument started from and the frames it wrote.
+struct ScoredNote {
+  Instrument instrument;
+  NoteEvent note;
+  Rng rng;
+  int64_t first;
+  int64_t last;
+};
+
 // Places notes on a beat grid over a looping buffer. A note that runs past the loop's end
 // sounds at its start, so the loop joins itself. Timing and loudness are humanised a little,
 // deterministically.
@@ -35,6 +47,9 @@ class LoopSequencer {
 
   void Play(Instrument instrument, double beat, double beats, double midi, float velocity,
             float pan = 0.0f);
+  // From now on every note played is also written down in `score`.
+  void Record(std::vector<ScoredNote>* score) { score_ = score; }
+
   // Percussion: no pitch, no length.
   void Hit(Instrument instrument, double beat, float velocity, float pan = 0.0f) {
     Play(instrument, beat, 0.0, 0.0, velocity, pan);
@@ -45,6 +60,7 @@ class LoopSequencer {
   Rng& rng_;
   double bpm_;
   int beatsPerBar_;
+  std::vector<ScoredNote>* score_ = nullptr;
 };
 
 }  // namespace plat::synth

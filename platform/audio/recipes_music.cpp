@@ -178,16 +178,24 @@ double MusicSeconds(int variant) {
   return static_cast<double>(song.chords.size()) * 4.0 * 60.0 / song.bpm;
 }
 
-void Music(StereoBuffer& out, Rng& rng, int variant) {
+double MusicBpm(int variant) { return SongFor(variant).bpm; }
+
+const RoomSettings kMusicRoom{0.22f, 0.78f, 0.35f};
+
+void PlayMusic(LoopSequencer& seq, Rng& rng, int variant) {
   const Song& song = SongFor(variant);
   const MajorKey key(song.tonic);
-  LoopSequencer seq(out, rng, song.bpm);
   Accompany(seq, song, key, variant);
   const Instrument lead = variant == 0 ? inst::Vibes : inst::Flute;
   const float leadLevel = variant == 0 ? 0.45f : 0.3f;
   for (const MelodyNote& n : ComposeMelody(song, rng, 7, 16))
     seq.Play(lead, n.beat, n.beats * 0.9, key.Note(n.step), leadLevel, 0.15f);
-  ApplyRoom(out, 0.22f, 0.78f, 0.35f);
+}
+
+void Music(StereoBuffer& out, Rng& rng, int variant) {
+  LoopSequencer seq(out, rng, MusicBpm(variant));
+  PlayMusic(seq, rng, variant);
+  ApplyRoom(out, kMusicRoom.wet, kMusicRoom.feedback, kMusicRoom.damping);
 }
 
 }  // namespace plat::synth::recipes

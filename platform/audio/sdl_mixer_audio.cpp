@@ -15,11 +15,32 @@ bool deviceTaken = false;
 // Shorter clips are made on the spot when first played; they take a few milliseconds.
 constexpr double kRenderInlineSeconds = 3.0;
 
+// The silent chunk under a streamed clip; a one-shot's channel ends within one such length
+// after the clip's end.
+constexpr size_t kSilenceFrames = 4096;
+
 int MixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 }  // namespace
+
+// Runs on the sound thread: the channel's silent data is replaced by the stream's next frames.
+void SdlMixerAudio::StreamEffect(int, void* buffer, int bytes, void* data) {
+  auto* play = static_cast<StreamPlay*>(data);
+  auto* out = static_cast<int16_t*>(buffer);
+  const size_t frames = static_cast<size_t>(bytes) / (AudioClip::kChannels * sizeof(int16_t));
+  const size_t n = play->loop ? frames : std::min(frames, play->framesLeft);
+  if (n > 0) play->stream->Read(out, n);
+  if (!play->loop) play->framesLeft -= n;
+  std::fill(out + n * AudioClip::kChannels, out + frames * AudioClip::kChannels, int16_t{0});
+}
+
+SdlMixerAudio::SdlMixerAudio(bool ownsSubsystem)
+    : ownsSubsystem_(ownsSubsystem), silence_(kSilenceFrames * AudioClip::kChannels, 0) {
+  silentChunk_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(silence_.data()),
+                                   static_cast<Uint32>(silence_.size() * sizeof(int16_t)));
+}
 
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string* error) {
   auto fail = [error](std::string why) -> std::unique_ptr<SdlMixerAudio> {
@@ -46,6 +67,8 @@ SdlMixerAudio::~SdlMixerAudio() {
   Mix_HaltChannel(-1);
   for (auto& [clip, render] : renders_) render.wait();
   for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
+  streams_.clear();
+  if (silentChunk_) Mix_FreeChunk(silentChunk_);
   Mix_CloseAudio();
   if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   deviceTaken = false;
@@ -62,16 +85,45 @@ Mix_Chunk* SdlMixerAudio::ChunkFor(const AudioClip& clip) {
   return chunk;
 }
 
+bool SdlMixerAudio::StartStream(Voice& voice, int& channel) {
+  if (!silentChunk_) return false;
+  const size_t frames = voice.clip->FrameCount();
+  const int loops =
+      voice.loop ? -1 : static_cast<int>((frames + kSilenceFrames - 1) / kSilenceFrames) - 1;
+  // Playing on a channel first ends what it played, effect and all, so its old stream is free.
+  channel = Mix_PlayChannel(channel, silentChunk_, loops);
+  if (channel < 0 || channel >= kChannels) return false;
+  auto play =
+      std::make_unique<StreamPlay>(StreamPlay{voice.clip->OpenStream(), frames, voice.loop});
+  if (!play->stream || Mix_RegisterEffect(channel, StreamEffect, nullptr, play.get()) == 0) {
+    Mix_HaltChannel(channel);
+    return false;
+  }
+  streams_[static_cast<size_t>(channel)] = std::move(play);
+  return true;
+}
+
+void SdlMixerAudio::FreeStream(int channel) {
+  if (channel < 0 || channel >= kChannels || !streams_[static_cast<size_t>(channel)]) return;
+  // Halting takes the sound thread's lock, so its effect is done with the stream after this.
+  if (!Mix_Playing(channel)) Mix_HaltChannel(channel);
+  streams_[static_cast<size_t>(channel)].reset();
+}
+
 bool SdlMixerAudio::Start(int id, Voice& voice) {
-  Mix_Chunk* chunk = ChunkFor(*voice.clip);
-  if (!chunk) return false;
   int channel = -1;
   if (voice.loop) {
     for (int c = 0; c < kLoopChannels && channel < 0; ++c)
       if (!Mix_Playing(c)) channel = c;
   }
-  channel = Mix_PlayChannel(channel, chunk, voice.loop ? -1 : 0);
-  if (channel < 0 || channel >= kChannels) return false;
+  if (voice.clip->Streams()) {
+    if (!StartStream(voice, channel)) return false;
+  } else {
+    Mix_Chunk* chunk = ChunkFor(*voice.clip);
+    if (!chunk) return false;
+    channel = Mix_PlayChannel(channel, chunk, voice.loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels) return false;
+  }
   Mix_Volume(channel, MixVolume(voice.volume));
   channelVoice_[channel] = id;
   voice.channel = channel;
@@ -87,14 +139,14 @@ int SdlMixerAudio::Play(const AudioClip& clip, float volume, bool loop) {
   if (clip.FrameCount() == 0) return -1;
   const int id = nextId_++;
   Voice voice{&clip, std::clamp(volume, 0.0f, 1.0f), loop, -1};
-  if (clip.HasSamples() || clip.Length() <= kRenderInlineSeconds) {
-    clip.Samples();
+  if (clip.Prepared() || clip.Length() <= kRenderInlineSeconds) {
+    clip.Prepare();
     // While paused a voice waits unstarted: a started-then-paused channel could slip out a
     // few milliseconds of sound first.
     if (!paused_ && !Start(id, voice)) return -1;
   } else if (!renders_.count(&clip)) {
     const AudioClip* c = &clip;
-    renders_[c] = std::async(std::launch::async, [c] { c->Samples(); });
+    renders_[c] = std::async(std::launch::async, [c] { c->Prepare(); });
   }
   voices_[id] = voice;
   return id;
@@ -107,6 +159,7 @@ bool SdlMixerAudio::Restart(int voice) {
   if (v.channel < 0) return true;  // not started yet: it will start from the beginning anyway
   Mix_HaltChannel(v.channel);
   channelVoice_[v.channel] = 0;
+  streams_[static_cast<size_t>(v.channel)].reset();
   v.channel = -1;
   if (!paused_ && !Start(voice, v)) {
     voices_.erase(it);
@@ -121,6 +174,7 @@ void SdlMixerAudio::Stop(int voice) {
   if (it->second.channel >= 0 && channelVoice_[it->second.channel] == voice) {
     Mix_HaltChannel(it->second.channel);
     channelVoice_[it->second.channel] = 0;
+    streams_[static_cast<size_t>(it->second.channel)].reset();
   }
   voices_.erase(it);
 }
@@ -141,6 +195,7 @@ void SdlMixerAudio::SetVolume(int voice, float volume) {
 void SdlMixerAudio::StopAll() {
   Mix_HaltChannel(-1);
   std::fill(channelVoice_.begin(), channelVoice_.end(), 0);
+  for (auto& stream : streams_) stream.reset();
   voices_.clear();
 }
 
@@ -160,7 +215,7 @@ void SdlMixerAudio::StartWaiting() {
   if (paused_) return;
   for (auto it = voices_.begin(); it != voices_.end();) {
     Voice& v = it->second;
-    if (v.channel < 0 && v.clip->HasSamples() && !Start(it->first, v)) {
+    if (v.channel < 0 && v.clip->Prepared() && !Start(it->first, v)) {
       it = voices_.erase(it);
     } else {
       ++it;
@@ -174,11 +229,13 @@ void SdlMixerAudio::Advance(double seconds) {
     if (Live(it->first, it->second)) {
       ++it;
     } else {
+      const int channel = it->second.channel;
+      if (channel >= 0 && channelVoice_[channel] == it->first) FreeStream(channel);
       it = voices_.erase(it);
     }
   }
   for (auto it = renders_.begin(); it != renders_.end();) {
-    if (it->first->HasSamples()) {
+    if (it->first->Prepared()) {
       it->second.wait();
       it = renders_.erase(it);
     } else {

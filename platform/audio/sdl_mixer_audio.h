@@ -16,7 +16,8 @@ namespace plat {
 // samples, so every clip played must outlive this backend. One-shots share a pool of
 // channels; loops get channels of their own so a burst of effects never cuts the music.
 // A long clip without samples yet is made on a worker thread and starts when it is ready,
-// so the first music never stalls a frame.
+// so the first music never stalls a frame. A streamed clip plays a silent chunk whose channel
+// effect writes the stream's samples over it, so only a few seconds of it exist at a time.
 class SdlMixerAudio : public AudioBackend {
  public:
   static constexpr int kChannels = 32;
@@ -45,8 +46,19 @@ class SdlMixerAudio : public AudioBackend {
     int channel;  // -1 while its samples are being made or the sound is paused
   };
 
-  SdlMixerAudio(bool ownsSubsystem) : ownsSubsystem_(ownsSubsystem) {}
+  // What a channel's effect reads while it plays a streamed clip.
+  struct StreamPlay {
+    std::unique_ptr<SampleStream> stream;
+    size_t framesLeft;
+    bool loop;
+  };
+
+  explicit SdlMixerAudio(bool ownsSubsystem);
+  static void StreamEffect(int channel, void* buffer, int bytes, void* data);
   Mix_Chunk* ChunkFor(const AudioClip& clip);
+  bool StartStream(Voice& voice, int& channel);
+  // Drops the stream of a channel that no longer plays it.
+  void FreeStream(int channel);
   bool Start(int id, Voice& voice);
   bool Live(int id, const Voice& voice) const;
   // Starts the voices whose samples are ready, unless paused.
@@ -59,6 +71,10 @@ class SdlMixerAudio : public AudioBackend {
   std::unordered_map<const AudioClip*, std::future<void>> renders_;
   std::unordered_map<int, Voice> voices_;
   std::vector<int> channelVoice_ = std::vector<int>(kChannels, 0);
+  std::vector<int16_t> silence_;
+  Mix_Chunk* silentChunk_ = nullptr;
+  std::vector<std::unique_ptr<StreamPlay>> streams_ =
+      std::vector<std::unique_ptr<StreamPlay>>(kChannels);
 };
 
 }  // namespace plat

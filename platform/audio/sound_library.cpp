@@ -12,6 +12,11 @@ SoundLibrary::SoundLibrary() {
     clips_.push_back(std::make_unique<AudioClip>(std::string(recipe.name),
                                                  SoundSynth::FrameCount(recipe),
                                                  [r] { return SoundSynth::Render(*r); }));
+    if (!SoundSynth::Streams(recipe)) continue;
+    // A minute of music is kept as its notes; every stream of it shares them.
+    auto score = std::make_shared<std::unique_ptr<synth::MusicScore>>();
+    clips_.back()->StreamWith([r, score] { *score = SoundSynth::Score(*r); },
+                              [score] { return (*score)->Open(); });
   }
 }
 
@@ -46,13 +51,13 @@ void SoundLibrary::PrepareInBackground() {
   worker_ = std::thread([this, order = std::move(order)] {
     for (const AudioClip* clip : order) {
       if (stopping_) return;
-      clip->Samples();
+      clip->Prepare();
     }
   });
 }
 
 bool SoundLibrary::AllPrepared() const {
-  return std::all_of(clips_.begin(), clips_.end(), [](const auto& c) { return c->HasSamples(); });
+  return std::all_of(clips_.begin(), clips_.end(), [](const auto& c) { return c->Prepared(); });
 }
 
 }  // namespace plat

@@ -28,10 +28,11 @@ class SoundLibrary {
   const AudioClip* Get(std::string_view name) const;
   const std::vector<std::unique_ptr<AudioClip>>& Clips() const { return clips_; }
 
-  // Synthesises every clip on a worker thread, shortest first; returns at once. Safe to call
+  // Readies every clip on a worker thread (synthesises it, or composes the notes of a streamed
+  // one), shortest first; returns at once. Safe to call
   // more than once; a clip asked for meanwhile is made by whoever gets to it first.
   void PrepareInBackground();
-  // True once every clip has its samples.
+  // True once every clip is ready to play.
   bool AllPrepared() const;
 
  private:

@@ -2,6 +2,10 @@
 
 #include "platform/audio/stereo_buffer.h"
 
+namespace plat::synth {
+class LoopSequencer;
+}
+
 // One short recipe per family of sounds; `variant` picks a member of the family.
 namespace plat::synth::recipes {
 
@@ -42,8 +46,13 @@ void Grunt(StereoBuffer& out, Rng& rng, int variant);
 // A low, closed-mouth "hmm" for a mistake.
 void Negative(StereoBuffer& out, Rng& rng, int variant);
 
-// Minute-long music loops in a major key: 0 the main theme, 1 the level theme.
+// Minute-long music loops in a major key: 0 the main theme, 1 the level theme. Music is
+// PlayMusic at MusicBpm into the buffer, then kMusicRoom over the whole loop.
 void Music(StereoBuffer& out, Rng& rng, int variant);
+// Plays every note of a music loop into the sequencer (which runs on the rng given too).
+void PlayMusic(LoopSequencer& seq, Rng& rng, int variant);
+double MusicBpm(int variant);
+extern const RoomSettings kMusicRoom;
 // The exact length of a music loop: a whole number of bars at its tempo.
 double MusicSeconds(int variant);
 

@@ -72,4 +72,13 @@ std::vector<int16_t> SoundSynth::Render(const SoundRecipe& recipe) {
   return buffer.ToPcm(recipe.peak);
 }
 
+bool SoundSynth::Streams(const SoundRecipe& recipe) { return recipe.render == r::Music; }
+
+std::unique_ptr<synth::MusicScore> SoundSynth::Score(const SoundRecipe& recipe) {
+  if (!Streams(recipe)) return nullptr;
+  return std::make_unique<synth::MusicScore>(FrameCount(recipe), synth::SeedFromName(recipe.name),
+                                             r::MusicBpm(recipe.variant), r::PlayMusic,
+                                             recipe.variant, r::kMusicRoom, recipe.peak);
+}
+
 }  // namespace plat

@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/music_stream.h"
 #include "platform/audio/stereo_buffer.h"
 
 namespace plat {
@@ -28,6 +30,10 @@ class SoundSynth {
   static size_t FrameCount(const SoundRecipe& recipe);
   // Deterministic: the same recipe always gives the same samples.
   static std::vector<int16_t> Render(const SoundRecipe& recipe);
+  // True for the music loops, which are played from their notes instead of their samples.
+  static bool Streams(const SoundRecipe& recipe);
+  // The notes of a streamed recipe; its streams give what Render gives, to a sample or so.
+  static std::unique_ptr<synth::MusicScore> Score(const SoundRecipe& recipe);
 };
 
 }  // namespace plat

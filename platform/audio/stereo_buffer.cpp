@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/room_reverb.h"
+
 namespace plat::synth {
 
 Pan::Pan(float position) {
@@ -13,7 +15,34 @@ Pan::Pan(float position) {
 }
 
 StereoBuffer::StereoBuffer(size_t frames, bool loop)
-    : loop_(loop), left_(frames, 0.0f), right_(frames, 0.0f) {}
+    : frames_(frames), loop_(loop), left_(frames, 0.0f), right_(frames, 0.0f) {}
+
+StereoBuffer::StereoBuffer(size_t frames, size_t capacity, bool keepOverflow)
+    : frames_(frames),
+      loop_(true),
+      windowed_(true),
+      keepOverflow_(keepOverflow),
+      left_(std::max<size_t>(capacity, 1), 0.0f),
+      right_(std::max<size_t>(capacity, 1), 0.0f) {}
+
+void StereoBuffer::AddWindowed(int64_t frame, float left, float right) {
+  const auto n = static_cast<int64_t>(frames_);
+  if (frame >= n) {
+    if (!keepOverflow_) return;
+    const auto i = static_cast<size_t>(frame - n);
+    if (i >= overflowLeft_.size()) {
+      overflowLeft_.resize(i + 1, 0.0f);
+      overflowRight_.resize(i + 1, 0.0f);
+    }
+    overflowLeft_[i] += left;
+    overflowRight_[i] += right;
+    return;
+  }
+  if (frame < origin_ || frame >= origin_ + static_cast<int64_t>(left_.size())) return;
+  const size_t i = static_cast<size_t>(frame) % left_.size();
+  left_[i] += left;
+  right_[i] += right;
+}
 
 int64_t StereoBuffer::Wrap(int64_t frame) const {
   const auto n = static_cast<int64_t>(Frames());
@@ -22,13 +51,6 @@ int64_t StereoBuffer::Wrap(int64_t frame) const {
   if (!loop_) return -1;
   frame %= n;
   return frame < 0 ? frame + n : frame;
-}
-
-void StereoBuffer::Add(int64_t frame, float left, float right) {
-  int64_t i = Wrap(frame);
-  if (i < 0) return;
-  left_[i] += left;
-  right_[i] += right;
 }
 
 void StereoBuffer::Strike(double time, std::span<const Mode> modes, float gain, Pan pan,
@@ -63,7 +85,7 @@ void StereoBuffer::Strike(double time, std::span<const Mode> modes, float gain, 
 
 float StereoBuffer::Peak() const {
   float peak = 0.0f;
-  for (size_t i = 0; i < Frames(); ++i)
+  for (size_t i = 0; i < left_.size(); ++i)
     peak = std::max({peak, std::fabs(left_[i]), std::fabs(right_[i])});
   return peak;
 }
@@ -71,12 +93,12 @@ float StereoBuffer::Peak() const {
 double StereoBuffer::Rms() const {
   if (Frames() == 0) return 0.0;
   double sum = 0.0;
-  for (size_t i = 0; i < Frames(); ++i) sum += left_[i] * left_[i] + right_[i] * right_[i];
+  for (size_t i = 0; i < left_.size(); ++i) sum += left_[i] * left_[i] + right_[i] * right_[i];
   return std::sqrt(sum / (2.0 * Frames()));
 }
 
 void StereoBuffer::Scale(float gain) {
-  for (size_t i = 0; i < Frames(); ++i) {
+  for (size_t i = 0; i < left_.size(); ++i) {
     left_[i] *= gain;
     right_[i] *= gain;
   }
@@ -86,7 +108,7 @@ void StereoBuffer::FadeEdges(double fadeIn, double fadeOut) {
   const double n = static_cast<double>(Frames());
   const double in = std::min(fadeIn * kRate, n / 2.0);
   const double out = std::min(fadeOut * kRate, n / 2.0);
-  for (size_t i = 0; i < Frames(); ++i) {
+  for (size_t i = 0; i < left_.size(); ++i) {
     float g = 1.0f;
     if (in > 0.0 && i < in) g *= SmoothStep01(i / in);
     // The last frame is the one that must reach zero.
@@ -100,96 +122,32 @@ void StereoBuffer::FadeEdges(double fadeIn, double fadeOut) {
 std::vector<int16_t> StereoBuffer::ToPcm(float peak) const {
   const float current = Peak();
   const float gain = current > 0.0f ? peak / current : 0.0f;
-  std::vector<int16_t> pcm(Frames() * 2);
-  auto convert = [gain](float v) {
-    float s = std::clamp(v * gain, -1.0f, 1.0f) * 32767.0f;
-    return static_cast<int16_t>(std::lround(s));
-  };
-  for (size_t i = 0; i < Frames(); ++i) {
-    pcm[2 * i] = convert(left_[i]);
-    pcm[2 * i + 1] = convert(right_[i]);
+  std::vector<int16_t> pcm(left_.size() * 2);
+  for (size_t i = 0; i < left_.size(); ++i) {
+    pcm[2 * i] = PcmSample(left_[i], gain);
+    pcm[2 * i + 1] = PcmSample(right_[i], gain);
   }
   return pcm;
 }
 
-namespace {
-
-class Comb {
- public:
-  Comb(size_t length, float feedback, float damping)
-      : line_(length, 0.0f), feedback_(feedback), damping_(damping) {}
-  float Process(float x) {
-    float out = line_[pos_];
-    filtered_ = out * (1.0f - damping_) + filtered_ * damping_;
-    line_[pos_] = x + filtered_ * feedback_;
-    pos_ = (pos_ + 1) % line_.size();
-    return out;
-  }
-
- private:
-  std::vector<float> line_;
-  size_t pos_ = 0;
-  float feedback_;
-  float damping_;
-  float filtered_ = 0.0f;
-};
-
-class Allpass {
- public:
-  explicit Allpass(size_t length) : line_(length, 0.0f) {}
-  float Process(float x) {
-    float delayed = line_[pos_];
-    float out = delayed - x;
-    line_[pos_] = x + delayed * 0.5f;
-    pos_ = (pos_ + 1) % line_.size();
-    return out;
-  }
-
- private:
-  std::vector<float> line_;
-  size_t pos_ = 0;
-};
-
-class Room {
- public:
-  Room(size_t spread, float feedback, float damping) {
-    for (size_t len : {1116u, 1188u, 1277u, 1356u})
-      combs_.emplace_back(len + spread, feedback, damping);
-    for (size_t len : {556u, 441u}) allpasses_.emplace_back(len + spread);
-  }
-  float Process(float x) {
-    float sum = 0.0f;
-    for (Comb& c : combs_) sum += c.Process(x);
-    for (Allpass& a : allpasses_) sum = a.Process(sum);
-    return sum * 0.25f;
-  }
-
- private:
-  std::vector<Comb> combs_;
-  std::vector<Allpass> allpasses_;
-};
-
-}  // namespace
+size_t RoomPrimeFrames(size_t frames) {
+  return std::min<size_t>(frames, static_cast<size_t>(4.0 * kRate));
+}
 
 void ApplyRoom(StereoBuffer& buffer, float wet, float feedback, float damping) {
   const size_t n = buffer.Frames();
   if (n == 0) return;
-  Room left(0, feedback, damping);
-  Room right(23, feedback, damping);
+  RoomReverb room(feedback, damping);
   // A loop primes the room with its own last seconds, so the state at the start is what the
   // end leaves behind.
   if (buffer.Loops()) {
-    size_t prime = std::min<size_t>(n, static_cast<size_t>(4.0 * kRate));
-    for (size_t i = n - prime; i < n; ++i) {
-      float mono = 0.5f * (buffer.Left(i) + buffer.Right(i));
-      left.Process(mono);
-      right.Process(mono);
-    }
+    for (size_t i = n - RoomPrimeFrames(n); i < n; ++i)
+      room.Process(0.5f * (buffer.Left(i) + buffer.Right(i)));
   }
   for (size_t i = 0; i < n; ++i) {
-    float mono = 0.5f * (buffer.Left(i) + buffer.Right(i));
-    buffer.Left(i) += wet * left.Process(mono);
-    buffer.Right(i) += wet * right.Process(mono);
+    auto [left, right] = room.Process(0.5f * (buffer.Left(i) + buffer.Right(i)));
+    buffer.Left(i) += wet * left;
+    buffer.Right(i) += wet * right;
   }
 }
 

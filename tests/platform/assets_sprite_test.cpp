@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "platform/assets/sprite_library.h"
+#include "platform/assets/sprite_raster.h"
 #include "platform/render/renderer.h"
 #include "tests/support/test_support.h"
 
@@ -207,6 +209,81 @@ TEST_F(OwnSpritesTest, EdgesBleedTheSpritesColourIntoTheTransparentPadding) {
     EXPECT_EQ(outside[1], 0);
   }
   EXPECT_TRUE(fs::exists(dir.path() / "cache" / "UI" / "Red.png"));
+}
+
+TEST_F(OwnSpritesTest, AHalfSizePageHoldsTheSameSpriteAtTheSameTextureCoordinates) {
+  plat::SpriteLibrary library(dir.path(), dir.path() / "cache");
+  const plat::Sprite* red = library.Find("Sprites/UI/Red");
+  ASSERT_NE(red, nullptr);
+  std::vector<uint8_t> full, half;
+  int fw = 0, fh = 0, hw = 0, hh = 0;
+  ASSERT_TRUE(library.PagePixels(red->page, full, fw, fh, 1));
+  ASSERT_TRUE(library.PagePixels(red->page, half, hw, hh, 2));
+  EXPECT_EQ(hw * 2, fw);
+  EXPECT_EQ(hh * 2, fh);
+  auto at = [&](int x, int y) { return &half[(static_cast<size_t>(y) * hw + x) * 4]; };
+  // The sprite's corners land on whole pixels of the smaller page.
+  const float left = red->uvMin.x * hw, top = red->uvMin.y * hh;
+  const float right = red->uvMax.x * hw, bottom = red->uvMax.y * hh;
+  EXPECT_EQ(left, std::floor(left));
+  EXPECT_EQ(top, std::floor(top));
+  EXPECT_FLOAT_EQ(right - left, 20.0f);
+  EXPECT_FLOAT_EQ(bottom - top, 15.0f);
+  const int x0 = static_cast<int>(left), y0 = static_cast<int>(top);
+  for (const uint8_t* inside : {at(x0, y0), at(x0 + 19, y0 + 14), at(x0 + 10, y0 + 7)}) {
+    EXPECT_EQ(inside[0], 255);
+    EXPECT_EQ(inside[3], 255);
+  }
+  for (const uint8_t* outside : {at(x0 - 1, y0 + 5), at(x0 + 20, y0 + 5), at(x0 + 5, y0 - 1)}) {
+    EXPECT_EQ(outside[3], 0);
+    EXPECT_EQ(outside[0], 255) << "the padding lost the sprite's colour";
+  }
+}
+
+TEST(SpriteLibraryScale, TheDivisorFollowsTheCanvasScaleAndNeverBlursTheReference) {
+  const struct {
+    plat::Vec2 screen;
+    int divisor;
+  } cases[] = {
+      {{540, 960}, 2},  {{1080, 1920}, 1}, {{270, 480}, 4},   {{200, 300}, 4},
+      {{600, 1067}, 1}, {{540, 1200}, 2},  {{1440, 2560}, 1}, {{0, 0}, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(plat::SpriteLibrary::DivisorFor(c.screen), c.divisor)
+        << c.screen.x << "x" << c.screen.y;
+  }
+}
+
+TEST(SpriteLibraryScale, APageIsUploadedAgainOnlyWhenAFinerOneIsNeeded) {
+  plat::SpriteLibrary library(kAssets);
+  plat::NullRenderer renderer;
+  const plat::TextureId half = library.PageTexture(renderer, 0, 2);
+  ASSERT_NE(half, 0u);
+  EXPECT_EQ(library.PageTexture(renderer, 0, 4), half) << "a coarser screen made a new page";
+  const plat::TextureId full = library.PageTexture(renderer, 0, 1);
+  EXPECT_NE(full, half);
+  EXPECT_EQ(renderer.TextureCount(), 1u) << "the coarser page was not freed";
+  EXPECT_EQ(library.PageTexture(renderer, 0, 2), full);
+}
+
+TEST(SpriteRasterShrink, AveragesByCoverageSoEdgesKeepTheirColour) {
+  // One opaque red pixel beside transparent black ones, and an opaque blue 2x2 block.
+  std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 255, 255, 0, 0, 255, 255,
+                               0,   0, 0, 0,   0, 0, 0, 0, 0, 0, 255, 255, 0, 0, 255, 255};
+  std::vector<uint8_t> out;
+  int w = 0, h = 0;
+  plat::SpriteRaster::Shrink(rgba, 4, 2, 2, out, w, h);
+  ASSERT_EQ(w, 2);
+  ASSERT_EQ(h, 1);
+  EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 4),
+            (std::vector<uint8_t>{255, 0, 0, 64}));
+  EXPECT_EQ(std::vector<uint8_t>(out.begin() + 4, out.end()),
+            (std::vector<uint8_t>{0, 0, 255, 255}));
+  // An odd size rounds up; the missing pixels count as transparent.
+  plat::SpriteRaster::Shrink(rgba, 4, 2, 4, out, w, h);
+  EXPECT_EQ(w, 1);
+  EXPECT_EQ(h, 1);
+  EXPECT_EQ(out[3], (5 * 255 + 8) / 16);  // five opaque pixels of a 4x4 block
 }
 
 TEST(SpriteLibraryFailureTest, AMissingFolderGivesAnEmptyLibraryAndOneWarning) {

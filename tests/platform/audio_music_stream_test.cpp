@@ -1,0 +1,176 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/music_stream.h"
+#include "platform/audio/sdl_mixer_audio.h"
+#include "platform/audio/sound_library.h"
+#include "platform/audio/sound_synth.h"
+
+namespace {
+
+using plat::synth::StereoBuffer;
+
+TEST(WindowedStereoBuffer, KeepsOnlyItsWindowAndWhatRingsPastTheEnd) {
+  StereoBuffer buffer(100, 10, true);
+  buffer.MoveWindow(40);
+  buffer.BeginExtent();
+  buffer.Add(39, 1.0f, 1.0f);   // before the window: gone
+  buffer.Add(45, 2.0f, 3.0f);   // kept
+  buffer.Add(50, 5.0f, 5.0f);   // just past the window: gone
+  buffer.Add(103, 4.0f, 6.0f);  // past the loop's end: the overflow's fourth frame
+  EXPECT_EQ(buffer.EndExtent(), std::make_pair(int64_t{39}, int64_t{103}));
+  EXPECT_EQ(buffer.Frames(), 100u);
+  EXPECT_EQ(buffer.Left(45), 2.0f);
+  EXPECT_EQ(buffer.Right(45), 3.0f);
+  for (size_t i = 40; i < 50; ++i) {
+    if (i == 45) continue;
+    EXPECT_EQ(buffer.Left(i), 0.0f) << i;
+  }
+  ASSERT_EQ(buffer.OverflowLeft().size(), 4u);
+  EXPECT_EQ(buffer.OverflowLeft()[3], 4.0f);
+  EXPECT_EQ(buffer.OverflowRight()[3], 6.0f);
+  // The slots are reused as the window moves on.
+  buffer.Left(45) = buffer.Right(45) = 0.0f;
+  buffer.MoveWindow(46);
+  buffer.Add(55, 7.0f, 7.0f);
+  EXPECT_EQ(buffer.Left(55), 7.0f);
+}
+
+// The whole loop as it used to be made, against the same loop streamed from its notes.
+class MusicStreamTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MusicStreamTest, StreamsTheSamplesOfTheWholeRenderRoundAndRound) {
+  const plat::SoundRecipe* recipe = plat::SoundSynth::Find(GetParam());
+  ASSERT_NE(recipe, nullptr);
+  ASSERT_TRUE(plat::SoundSynth::Streams(*recipe));
+  const std::vector<int16_t> whole = plat::SoundSynth::Render(*recipe);
+  const auto score = plat::SoundSynth::Score(*recipe);
+  const size_t frames = score->Frames();
+  ASSERT_EQ(whole.size(), frames * 2);
+  auto stream = score->Open();
+  // Reads of odd sizes, across the loop point and on into a second pass.
+  const size_t total = frames + frames / 3;
+  std::vector<int16_t> streamed(total * 2);
+  size_t done = 0;
+  for (size_t step = 1; done < total; step = step * 7 % 5003 + 1) {
+    const size_t n = std::min(step, total - done);
+    stream->Read(streamed.data() + done * 2, n);
+    done += n;
+  }
+  int worst = 0;
+  size_t off = 0;
+  for (size_t i = 0; i < total * 2; ++i) {
+    const int d = std::abs(streamed[i] - whole[i % whole.size()]);
+    if (d > 1) ++off;
+    worst = std::max(worst, d);
+  }
+  // Only the order of float sums differs: a rounding step now and then, never more.
+  EXPECT_LE(worst, 2);
+  EXPECT_LT(off, total / 1000) << "samples off by more than one step";
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, MusicStreamTest, ::testing::Values("Music 01main", "Music 02game"),
+                         [](const auto& info) { return info.index == 0 ? "Main" : "Game"; });
+
+TEST(MusicStreaming, OnlyTheMusicIsStreamedAndPreparingItNeverRendersItWhole) {
+  plat::SoundLibrary library;
+  for (const auto& clip : library.Clips()) {
+    const bool music = clip->Name().rfind("Music", 0) == 0;
+    EXPECT_EQ(clip->Streams(), music) << clip->Name();
+  }
+  const plat::AudioClip& music = *library.Get("Music 02game");
+  EXPECT_FALSE(music.Prepared());
+  auto stream = music.OpenStream();
+  ASSERT_NE(stream, nullptr);
+  EXPECT_TRUE(music.Prepared());
+  EXPECT_FALSE(music.HasSamples());
+  std::vector<int16_t> start(44100 * 2);
+  stream->Read(start.data(), 44100);
+  EXPECT_TRUE(std::any_of(start.begin(), start.end(), [](int16_t v) { return v != 0; }));
+  EXPECT_EQ(library.Get("Coins")->OpenStream(), nullptr);
+}
+
+// A stream of a counting ramp, so the mixed output shows where every frame came from.
+class RampStream : public plat::SampleStream {
+ public:
+  void Read(int16_t* out, size_t frames) override {
+    for (size_t i = 0; i < frames; ++i) {
+      out[2 * i] = static_cast<int16_t>(1 + next_ % 1000);
+      out[2 * i + 1] = static_cast<int16_t>(-1 - static_cast<int>(next_ % 1000));
+      ++next_;
+    }
+  }
+
+ private:
+  size_t next_ = 0;
+};
+
+// Everything the device is given, after mixing.
+std::mutex capturedMutex;
+std::vector<int16_t> captured;
+void Capture(void*, Uint8* stream, int bytes) {
+  std::lock_guard<std::mutex> lock(capturedMutex);
+  const auto* s = reinterpret_cast<const int16_t*>(stream);
+  captured.insert(captured.end(), s, s + bytes / 2);
+}
+
+TEST(SdlMixerStreaming, AStreamedClipReachesTheDeviceFrameForFrameAndEndsAtItsLength) {
+  const char* oldDriver = std::getenv("SDL_AUDIODRIVER");
+  const std::string restore = oldDriver ? oldDriver : "";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string error;
+  auto audio = plat::SdlMixerAudio::Open(&error);
+  if (oldDriver) {
+    setenv("SDL_AUDIODRIVER", restore.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  ASSERT_NE(audio, nullptr) << error;
+  {
+    std::lock_guard<std::mutex> lock(capturedMutex);
+    captured.clear();
+  }
+  Mix_SetPostMix(Capture, nullptr);
+  std::atomic<bool> rendered{false};
+  const size_t frames = 22050;
+  plat::AudioClip clip("ramp", frames, [&] {
+    rendered = true;
+    return std::vector<int16_t>(frames * 2, 0);
+  });
+  clip.StreamWith([] {}, [] { return std::make_unique<RampStream>(); });
+  const int voice = audio->Play(clip, 1.0f, false);
+  ASSERT_GT(voice, 0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (audio->IsPlaying(voice) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    audio->Advance(0.005);
+  }
+  EXPECT_FALSE(audio->IsPlaying(voice)) << "the one-shot never ended";
+  Mix_SetPostMix(nullptr, nullptr);
+  audio.reset();
+  EXPECT_FALSE(rendered) << "the streamed clip was rendered whole";
+  std::lock_guard<std::mutex> lock(capturedMutex);
+  const auto first = std::find_if(captured.begin(), captured.end(), [](int16_t v) { return v; });
+  ASSERT_NE(first, captured.end()) << "nothing reached the device";
+  const size_t at = static_cast<size_t>(first - captured.begin());
+  ASSERT_GE(captured.size(), at + frames * 2);
+  for (size_t i = 0; i < frames; ++i) {
+    ASSERT_EQ(captured[at + 2 * i], 1 + static_cast<int>(i % 1000)) << "frame " << i;
+    ASSERT_EQ(captured[at + 2 * i + 1], -1 - static_cast<int>(i % 1000)) << "frame " << i;
+  }
+  // Then silence: a one-shot stream stops at the clip's end.
+  EXPECT_TRUE(std::all_of(captured.begin() + static_cast<long>(at + frames * 2), captured.end(),
+                          [](int16_t v) { return v == 0; }));
+}
+
+}  // namespace
