@@ -72,7 +72,12 @@ float BulletDamping(float drag, float dt) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's pools are filled in at once; a shop needs far fewer than its 4096 of each, and
+  // a crowded moment still gets more from the heap.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   dispatcher_->setNearCallback(&TightNearCallback);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
