@@ -143,18 +143,23 @@ TEST_F(PourTest, ThePouredRoseIsGroundAwayUntilTheLiquidIsHighEnough) {
   const plat::Vec2 finger(270.0f, 420.0f);
   engine().input().QueuePress(finger);
   Frames(1);
-  float reached = 0.0f;
+  auto* rod = control->GrindingRod->GetComponent<GrindingRodControl>();
+  float reached = 0.0f, firstRiseAt = -1.0f;
   for (int frame = 0; frame < 60 * 25 && reached < manager->config.LiquidH; ++frame) {
     const float a = 0.3f * static_cast<float>(frame);
     engine().input().QueueMove(finger + 80.0f * plat::Vec2(std::cos(a), std::sin(a)));
     Frames(1);
     const std::vector<float> levels = bus.Values(Constant::Message_LiquidProcess);
     if (!levels.empty()) reached = levels.back();
+    if (!levels.empty() && firstRiseAt < 0.0f) firstRiseAt = rod->GrindingRodTime;
   }
   EXPECT_FLOAT_EQ(reached, manager->config.LiquidH);
-  auto* rod = control->GrindingRod->GetComponent<GrindingRodControl>();
   EXPECT_GT(rod->Number, 0.0f) << "the rod split the rose's pieces";
-  EXPECT_LT(rod->GrindingRodTime, 7.0f) << "grinding, not the clock, filled the mortar";
+  const std::vector<float> levels = bus.Values(Constant::Message_LiquidProcess);
+  ASSERT_GT(levels.size(), 1u);
+  EXPECT_LT(levels.front(), manager->config.LiquidH) << "ground pieces raise it step by step";
+  EXPECT_GE(firstRiseAt, 0.0f);
+  EXPECT_LT(firstRiseAt, 7.0f) << "ground pieces, not the clock, raised the liquid first";
 }
 
 }  // namespace
