@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "core/game.h"
 
 namespace {
@@ -98,6 +102,11 @@ GameOptions Parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Blocks of 64 KiB and up (pixels, sound, meshes) go back to the system when freed instead
+  // of pinning the heap at its high-water mark; glibc would otherwise raise this bar to 32 MiB.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
   GameOptions options;
   try {
     options = Parse(argc, argv);

@@ -12,12 +12,21 @@
 namespace plat {
 
 namespace {
-constexpr int kGlyphPadding =
-    1;  // empty pixels around a glyph, so filtering never reaches the next
+
+// Empty pixels around a glyph, so filtering never reaches the next.
+constexpr int kGlyphPadding = 1;
+
+// White everywhere with the coverage in alpha, so edges never darken when filtered.
+std::vector<uint8_t> WhiteWithAlpha(const uint8_t* coverage, size_t pixels) {
+  std::vector<uint8_t> rgba(pixels * 4, 255);
+  for (size_t i = 0; i < pixels; ++i) rgba[i * 4 + 3] = coverage[i];
+  return rgba;
 }
 
+}  // namespace
+
 struct GlyphAtlas::Page {
-  std::vector<uint8_t> rgba;
+  std::vector<uint8_t> coverage;  // one byte a pixel; widened to white RGBA only to upload
   std::vector<stbrp_node> nodes;
   stbrp_context context;
 };
@@ -28,14 +37,7 @@ GlyphAtlas::~GlyphAtlas() = default;
 
 GlyphAtlas::Page& GlyphAtlas::NewPage() {
   auto page = std::make_unique<Page>();
-  // White everywhere: the coverage lives in alpha, so edges never darken when filtered.
-  std::vector<uint8_t>& rgba = page->rgba;
-  rgba.resize(static_cast<size_t>(pageSize_) * pageSize_ * 4);
-  rgba[0] = rgba[1] = rgba[2] = 255;
-  rgba[3] = 0;
-  for (size_t filled = 4; filled < rgba.size(); filled *= 2) {
-    std::memcpy(rgba.data() + filled, rgba.data(), std::min(filled, rgba.size() - filled));
-  }
+  page->coverage.assign(static_cast<size_t>(pageSize_) * pageSize_, 0);
   page->nodes.resize(static_cast<size_t>(pageSize_));
   stbrp_init_target(&page->context, pageSize_, pageSize_, page->nodes.data(),
                     static_cast<int>(page->nodes.size()));
@@ -63,8 +65,8 @@ GlyphAtlas::Slot GlyphAtlas::Add(int w, int h, const uint8_t* coverage) {
   slot.h = h;
   Page& page = *pages_.back();
   for (int y = 0; y < h; ++y) {
-    uint8_t* row = page.rgba.data() + (static_cast<size_t>(slot.y + y) * pageSize_ + slot.x) * 4;
-    for (int x = 0; x < w; ++x) row[x * 4 + 3] = coverage[static_cast<size_t>(y) * w + x];
+    std::memcpy(page.coverage.data() + static_cast<size_t>(slot.y + y) * pageSize_ + slot.x,
+                coverage + static_cast<size_t>(y) * w, static_cast<size_t>(w));
   }
   for (auto& [renderer, uploads] : uploads_) {
     if (slot.page >= static_cast<int>(uploads.size())) continue;
@@ -84,8 +86,8 @@ GlyphAtlas::Slot GlyphAtlas::Add(int w, int h, const uint8_t* coverage) {
   return slot;
 }
 
-const std::vector<uint8_t>& GlyphAtlas::PagePixels(int page) const {
-  return pages_[static_cast<size_t>(page)]->rgba;
+const std::vector<uint8_t>& GlyphAtlas::PageCoverage(int page) const {
+  return pages_[static_cast<size_t>(page)]->coverage;
 }
 
 TextureId GlyphAtlas::Texture(Renderer& renderer, int page) {
@@ -93,15 +95,17 @@ TextureId GlyphAtlas::Texture(Renderer& renderer, int page) {
   std::vector<Upload>& uploads = uploads_[&renderer];
   if (uploads.size() < pages_.size()) uploads.resize(pages_.size());
   Upload& u = uploads[static_cast<size_t>(page)];
-  const std::vector<uint8_t>& rgba = pages_[static_cast<size_t>(page)]->rgba;
+  const std::vector<uint8_t>& coverage = pages_[static_cast<size_t>(page)]->coverage;
   if (u.id == 0) {
+    const std::vector<uint8_t> rgba = WhiteWithAlpha(coverage.data(), coverage.size());
     u.id = renderer.CreateTexture(pageSize_, pageSize_, rgba.data(), true);
     u.x0 = u.x1 = 0;
   } else if (u.x0 < u.x1 && u.y0 < u.y1) {
     // Whole rows of the changed band: one contiguous copy, and rows are cheap to send.
     const int y0 = u.y0, h = u.y1 - u.y0;
-    renderer.UpdateTexture(u.id, 0, y0, pageSize_, h,
-                           rgba.data() + static_cast<size_t>(y0) * pageSize_ * 4);
+    const size_t row = static_cast<size_t>(pageSize_);
+    const std::vector<uint8_t> rgba = WhiteWithAlpha(coverage.data() + y0 * row, h * row);
+    renderer.UpdateTexture(u.id, 0, y0, pageSize_, h, rgba.data());
     u.x0 = u.x1 = 0;
   }
   return u.id;

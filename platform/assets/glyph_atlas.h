@@ -11,8 +11,8 @@ namespace plat {
 
 class Renderer;
 
-// Texture pages of glyph coverage (white, alpha = coverage), filled as glyphs are first used;
-// each renderer gets the pages uploaded once and only the changed rows afterwards.
+// Pages of glyph coverage, filled as glyphs are first used; each renderer gets a page uploaded
+// once as a texture (white, alpha = coverage) and only the changed rows afterwards.
 class GlyphAtlas {
  public:
   struct Slot {
@@ -30,7 +30,8 @@ class GlyphAtlas {
   Slot Add(int w, int h, const uint8_t* coverage);
   int PageSize() const { return pageSize_; }
   int PageCount() const { return static_cast<int>(pages_.size()); }
-  const std::vector<uint8_t>& PagePixels(int page) const;
+  // A page's coverage, one byte a pixel, top row first; renderers get it as white RGBA.
+  const std::vector<uint8_t>& PageCoverage(int page) const;
 
   TextureId Texture(Renderer& renderer, int page);
 

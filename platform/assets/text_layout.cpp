@@ -330,8 +330,8 @@ bool TextLayout::HasFonts() const { return impl_->Fonts().HasFonts(); }
 
 int TextLayout::PageCount() const { return impl_->atlas.PageCount(); }
 
-const std::vector<uint8_t>& TextLayout::PagePixels(int page) const {
-  return impl_->atlas.PagePixels(page);
+const std::vector<uint8_t>& TextLayout::PageCoverage(int page) const {
+  return impl_->atlas.PageCoverage(page);
 }
 
 int TextLayout::PageSize() const { return impl_->atlas.PageSize(); }

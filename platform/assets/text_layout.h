@@ -70,8 +70,8 @@ class TextLayout {
   // False when no font could be found (text is then laid out as boxes, never as a crash).
   bool HasFonts() const;
   int PageCount() const;
-  // The RGBA pixels of a glyph page (white, coverage in alpha), for tools and tests.
-  const std::vector<uint8_t>& PagePixels(int page) const;
+  // The coverage of a glyph page, one byte a pixel (uploaded as white with it in alpha).
+  const std::vector<uint8_t>& PageCoverage(int page) const;
   int PageSize() const;
 
  private:

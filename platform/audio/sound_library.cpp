@@ -5,6 +5,12 @@
 #include "platform/audio/sound_synth.h"
 
 namespace plat {
+namespace {
+
+// Loops up to this long (the grinding) must sound the moment they are asked for.
+constexpr double kHeldLoopSeconds = 3.0;
+
+}  // namespace
 
 SoundLibrary::SoundLibrary() {
   for (const SoundRecipe& recipe : SoundSynth::Recipes()) {
@@ -43,7 +49,8 @@ const AudioClip* SoundLibrary::Get(std::string_view name) const {
 void SoundLibrary::PrepareInBackground() {
   if (worker_.joinable()) return;
   std::vector<const AudioClip*> order;
-  for (const auto& clip : clips_) order.push_back(clip.get());
+  for (const auto& clip : clips_)
+    if (MadeAhead(*clip)) order.push_back(clip.get());
   // Short effects are wanted first; the music can arrive a moment later.
   std::stable_sort(order.begin(), order.end(), [](const AudioClip* a, const AudioClip* b) {
     return a->FrameCount() < b->FrameCount();
@@ -54,6 +61,17 @@ void SoundLibrary::PrepareInBackground() {
       clip->Prepare();
     }
   });
+}
+
+bool SoundLibrary::MadeAhead(const AudioClip& clip) {
+  if (clip.Streams()) return true;  // only its notes, composed ahead so the music starts at once
+  const SoundRecipe* recipe = SoundSynth::Find(clip.Name());
+  return !recipe || !recipe->loop || recipe->seconds <= kHeldLoopSeconds;
+}
+
+bool SoundLibrary::AheadPrepared() const {
+  return std::all_of(clips_.begin(), clips_.end(),
+                     [](const auto& c) { return !MadeAhead(*c) || c->Prepared(); });
 }
 
 bool SoundLibrary::AllPrepared() const {

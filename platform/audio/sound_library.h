@@ -28,12 +28,17 @@ class SoundLibrary {
   const AudioClip* Get(std::string_view name) const;
   const std::vector<std::unique_ptr<AudioClip>>& Clips() const { return clips_; }
 
-  // Readies every clip on a worker thread (synthesises it, or composes the notes of a streamed
-  // one), shortest first; returns at once. Safe to call
-  // more than once; a clip asked for meanwhile is made by whoever gets to it first.
+  // Readies every clip made ahead on a worker thread (synthesises it, or composes the notes of
+  // a streamed one), shortest first; returns at once. Safe to call more than once; a clip asked
+  // for meanwhile is made by whoever gets to it first.
   void PrepareInBackground();
+  // False for the long held loops (the ambience beds): megabytes of samples that a backend makes
+  // when one is first played and that may start a moment late; true for every other clip.
+  static bool MadeAhead(const AudioClip& clip);
   // True once every clip is ready to play.
   bool AllPrepared() const;
+  // True once every clip made ahead is ready to play.
+  bool AheadPrepared() const;
 
  private:
   std::vector<std::unique_ptr<AudioClip>> clips_;

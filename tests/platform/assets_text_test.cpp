@@ -187,14 +187,22 @@ class RecordingRenderer final : public plat::Renderer {
   plat::MeshId UploadMesh(const plat::MeshData&) override { return 0; }
   void FreeMesh(plat::MeshId) override {}
   plat::TextureId CreateTexture(int w, int h, const uint8_t* rgba, bool) override {
-    created.push_back({w, h, rgba != nullptr});
+    Made t{w, h, rgba != nullptr, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0)};
+    if (rgba) std::copy(rgba, rgba + t.rgba.size(), t.rgba.begin());
+    created.push_back(std::move(t));
     return static_cast<plat::TextureId>(created.size());
   }
-  bool UpdateTexture(plat::TextureId id, int x, int y, int w, int h, const uint8_t*) override {
-    const Made& t = created.at(id - 1);
+  bool UpdateTexture(plat::TextureId id, int x, int y, int w, int h, const uint8_t* rgba) override {
+    Made& t = created.at(id - 1);
     const bool inside = x >= 0 && y >= 0 && x + w <= t.w && y + h <= t.h && w > 0 && h > 0;
     updates.push_back(inside);
-    return inside;
+    if (!inside) return false;
+    for (int row = 0; row < h; ++row) {
+      std::copy(rgba + static_cast<size_t>(row) * w * 4,
+                rgba + static_cast<size_t>(row + 1) * w * 4,
+                t.rgba.begin() + (static_cast<size_t>(y + row) * t.w + x) * 4);
+    }
+    return true;
   }
   void FreeTexture(plat::TextureId) override {}
   void Render(const plat::DrawList&) override {}
@@ -204,6 +212,7 @@ class RecordingRenderer final : public plat::Renderer {
   struct Made {
     int w, h;
     bool pixels;
+    std::vector<uint8_t> rgba;  // what the texture holds after every upload
   };
   std::vector<Made> created;
   std::vector<bool> updates;
@@ -230,6 +239,27 @@ TEST_F(TextLayoutTest, GlyphPagesUploadOnceAndThenSendOnlyNewGlyphs) {
   EXPECT_TRUE(gpu.updates[0]) << "the update lies inside the page";
   EXPECT_EQ(gpu.created.size(), 1u);
   EXPECT_EQ(text.PageTexture(gpu, text.PageCount()), 0u);
+}
+
+TEST_F(TextLayoutTest, TheTextureHoldsThePageAsWhiteWithItsCoverageInAlpha) {
+  RecordingRenderer gpu;
+  text.Layout("Rose", Style(40), Vec2(500, 100));
+  text.PageTexture(gpu, 0);
+  text.Layout("Lavender 薰衣草", Style(64), Vec2(900, 100));  // arrives as a band of rows
+  text.PageTexture(gpu, 0);
+  ASSERT_EQ(gpu.created.size(), 1u);
+  ASSERT_FALSE(gpu.updates.empty());
+  const std::vector<uint8_t>& coverage = text.PageCoverage(0);
+  const std::vector<uint8_t>& rgba = gpu.created[0].rgba;
+  ASSERT_EQ(rgba.size(), coverage.size() * 4);
+  size_t inked = 0, wrong = 0;
+  for (size_t i = 0; i < coverage.size(); ++i) {
+    inked += coverage[i] > 0;
+    wrong += rgba[i * 4] != 255 || rgba[i * 4 + 1] != 255 || rgba[i * 4 + 2] != 255 ||
+             rgba[i * 4 + 3] != coverage[i];
+  }
+  EXPECT_GT(inked, 1000u) << "the glyphs left no coverage on the page";
+  EXPECT_EQ(wrong, 0u) << "pixels that are not white with the page's coverage as alpha";
 }
 
 TEST_F(TextLayoutTest, ManySizesAddPagesInsteadOfFailing) {

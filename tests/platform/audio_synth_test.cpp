@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/sound_library.h"
@@ -190,6 +192,23 @@ TEST(SoundLibraryBackground, ClipsAskedForDuringBackgroundWorkAreComplete) {
   // The main thread may race the worker for any clip; both must see the same finished samples.
   for (const char* name : {"Select_Click", "Star03", "Pour"})
     EXPECT_EQ(library.Get(name)->Samples(), reference.Get(name)->Samples()) << name;
+}
+
+TEST(SoundLibraryBackground, MakesEveryClipAheadButTheAmbienceBeds) {
+  plat::SoundLibrary library;
+  library.PrepareInBackground();
+  for (int i = 0; i < 12000 && !library.AheadPrepared(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(library.AheadPrepared());
+  for (const std::string& name : kGameClipNames) {
+    const bool bed = name == "bg" || name == "idle";
+    EXPECT_EQ(library.Get(name)->Prepared(), !bed) << name;
+  }
+  EXPECT_FALSE(library.AllPrepared());
+  // A bed left behind is still whole when asked for.
+  for (const char* name : {"bg", "idle"})
+    EXPECT_EQ(library.Get(name)->Samples().size(), library.Get(name)->FrameCount() * 2) << name;
+  EXPECT_TRUE(library.AllPrepared());
 }
 
 TEST(StereoBuffer, ALoopCarriesTailsPastItsEndRoundToItsStart) {
