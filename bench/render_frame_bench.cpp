@@ -206,6 +206,79 @@ BENCHMARK(BM_RenderFrameKeptScenery)
     ->ArgName("keep")
     ->Unit(benchmark::kMillisecond);
 
+// Three swaying figures of rounded parts in front of the kept shop, as the customers at the
+// counter are: everything but the figures comes from the kept picture, and the figures are
+// lit per vertex on a software rasteriser.
+void BM_RenderFrameFigures(benchmark::State& state) {
+  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  WindowOptions options;
+  options.multisample = false;
+  std::string error;
+  auto window = SdlWindow::Create(options, error);
+  if (!window) {
+    state.SkipWithError(("no OpenGL context: " + error).c_str());
+    return;
+  }
+  auto renderer = GlRenderer::Create(error);
+  if (!renderer) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const glm::ivec2 size = window->DrawableSize();
+  DrawList list;
+  BuildShop(*renderer, list, size.x, size.y, true, false);
+  for (MeshItem& item : list.opaque) item.still = true;
+  for (MeshItem& item : list.transparent) item.still = true;
+  using namespace mesh_gen;
+  const MeshId head = renderer->UploadMesh(Sphere(0.14f, 16, 22));
+  const MeshId body = renderer->UploadMesh(Capsule(0.09f, 0.3f, 16));
+  const MeshId limb = renderer->UploadMesh(Capsule(0.03f, 0.2f, 8));
+  const char* skins[] = {"#FFDCC4", "#8D5A3B", "#E8B48C"};
+  const char* clothes[] = {"#3E6FB0", "#FFB38A", "#B79CE0"};
+  const size_t firstFigure = list.opaque.size();
+  for (int f = 0; f < 3; ++f) {
+    Material skin = Shiny(skins[f], 24, 0.25f), cloth = Shiny(clothes[f], 24, 0.25f);
+    list.opaque.push_back({head, Mat4(1.0f), skin});
+    list.opaque.push_back({body, Mat4(1.0f), cloth});
+    list.opaque.push_back({limb, Mat4(1.0f), skin});
+    list.opaque.push_back({limb, Mat4(1.0f), skin});
+  }
+  float t = 0.0f;
+  auto sway = [&] {
+    t += 1.0f / 60.0f;
+    for (int f = 0; f < 3; ++f) {
+      const Mat4 base = At({-0.45f + 0.45f * f, 1.1f, -0.6f}) *
+                        glm::rotate(Mat4(1.0f), 0.03f * std::sin(2.6f * t + f), Vec3(0, 0, 1));
+      MeshItem* parts = &list.opaque[firstFigure + 4 * f];
+      parts[0].model = base * At({0, 0.42f, 0});
+      parts[1].model = base * At({0, 0.14f, 0});
+      parts[2].model = base * At({-0.11f, 0.14f, 0}) *
+                       glm::rotate(Mat4(1.0f), 0.1f + 0.1f * std::sin(3.0f * t), Vec3(0, 0, 1));
+      parts[3].model = base * At({0.11f, 0.14f, 0}) * glm::rotate(Mat4(1.0f), -0.1f, Vec3(0, 0, 1));
+    }
+  };
+  for (int i = 0; i < 3; ++i) {  // the first frames keep the picture
+    sway();
+    renderer->Render(list);
+    glFinish();
+  }
+  for (auto _ : state) {
+    sway();
+    renderer->Render(list);
+    glFinish();
+  }
+  state.counters["kept"] = renderer->Stats().keptItems;
+  state.counters["draws"] = renderer->Stats().drawCalls;
+  state.counters["triangles"] = renderer->Stats().triangles;
+  if (const char* png = std::getenv("OLFACTRA_RENDER_PNG")) {
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    if (renderer->ReadPixels(pixels, w, h)) WritePng(png, w, h, pixels);
+  }
+  renderer.reset();
+}
+BENCHMARK(BM_RenderFrameFigures)->Unit(benchmark::kMillisecond);
+
 void BM_RenderFrame(benchmark::State& state) {
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   WindowOptions options;

@@ -20,12 +20,15 @@ static_assert(sizeof(UiVertex) == 32, "UI vertices are uploaded as eight packed 
 
 constexpr int kParticleFloats = 9;  // position 3, uv 2, colour 4
 constexpr int kShadowsBit = 1, kShinyBit = 2, kGlassBit = 4, kLiquidBit = 8;
+// After the unlit variant and the sixteen mixes of the bits above.
+constexpr int kVertexLitVariant = 17;
 
 // The lit shader works on squared sRGB values and takes the square root at the end.
 Vec3 ToLinear(const Color& c) { return Vec3(c) * Vec3(c); }
 
 std::string LitDefines(int variant) {
   if (variant == 0) return "#define UNLIT\n";
+  if (variant == kVertexLitVariant) return "#define VERTEX_LIT\n";
   const int bits = variant - 1;
   std::string d;
   if (bits & kShadowsBit) d += "#define SHADOWS\n";
@@ -35,16 +38,21 @@ std::string LitDefines(int variant) {
   return d;
 }
 
-int LitVariant(const Material& mat, bool shadows, bool transparent) {
+int LitVariant(const Material& mat, bool shadows, bool transparent, bool vertexLit) {
   const uint32_t flags = mat.flags;
   if (flags & kMaterialUnlit) return 0;
   const bool glass = (flags & kMaterialGlassHighlight) != 0;
-  int bits = 0;
   // A liquid's shadow-map image is uncut, so its surface would shadow itself; see-through
   // things are not in the map at all and would cost much for a shadow hardly seen.
-  if (shadows && !transparent && !(flags & (kMaterialNoShadowReceive | kMaterialLiquid))) {
-    bits |= kShadowsBit;
+  const bool receives =
+      shadows && !transparent && !(flags & (kMaterialNoShadowReceive | kMaterialLiquid));
+  // Per vertex there is no shadow lookup, and no way to light the back of a double face.
+  if (vertexLit && !receives && mat.specular > 0.0f &&
+      !(flags & (kMaterialDoubleSided | kMaterialGlassHighlight | kMaterialLiquid))) {
+    return kVertexLitVariant;
   }
+  int bits = 0;
+  if (receives) bits |= kShadowsBit;
   if (glass || mat.specular > 0.0f) bits |= kShinyBit;
   if (glass) bits |= kGlassBit;
   if (flags & kMaterialLiquid) bits |= kLiquidBit;
@@ -333,7 +341,7 @@ void GlRenderer::Render(const DrawList& list) {
     }
   }
   // The kept picture stands in for the clear.
-  const bool restored = scenery != SceneryUse::None && scenery_.Restore();
+  const bool restored = scenery != SceneryUse::None && scenery_.Restore(liveArea_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, w, h);
   if (!restored) {
@@ -392,6 +400,11 @@ void GlRenderer::Queue(const DrawList& list, const Mat4& viewProj, const Vec3& f
   };
 
   const Vec3& eye = list.camera.position;
+  const float near = std::max(list.camera.nearPlane, 1e-4f);
+  // Screen pixels per world unit at unit distance along the view.
+  const float viewHeight = static_cast<float>(list.camera.viewportHeight);
+  const float pixelsPerUnit = 0.5f * viewHeight * proj_[1][1];
+  const float maxRadius = kVertexLitRadius * viewHeight;
   opaqueQueue_.clear();
   transparentQueue_.clear();
   auto enqueue = [&](const MeshItem& item, bool transparent) {
@@ -402,14 +415,20 @@ void GlRenderer::Queue(const DrawList& list, const Mat4& viewProj, const Vec3& f
     const float radius = mesh->radius * MaxScale(item.model);
     const float depth = glm::dot(center - eye, forward);
     const bool visible = inView(center, radius);
+    // Small and moving: lit per vertex on a software rasteriser, where pixels are what cost.
+    const bool vertexLit =
+        software_ && !item.still && radius * pixelsPerUnit <= maxRadius * std::max(depth, near);
     if (transparent) {
-      if (visible) transparentQueue_.push_back({&item, mesh, center, radius, depth, true});
+      if (visible) {
+        transparentQueue_.push_back({&item, mesh, center, radius, depth, true, false, vertexLit});
+      }
       return;
     }
     // Something just out of view may still throw its shadow into it.
     const bool caster = !(item.material.flags & kMaterialNoShadowCast);
     if (visible || (caster && inView(center, radius * 3.0f))) {
-      opaqueQueue_.push_back({&item, mesh, center, radius, depth + radius, visible});
+      opaqueQueue_.push_back(
+          {&item, mesh, center, radius, depth + radius, visible, false, vertexLit});
     }
   };
   for (const MeshItem& item : list.opaque) enqueue(item, false);
@@ -477,8 +496,8 @@ void GlRenderer::MeshPass(const DrawList& list, const Mat4& view, const Mat4& vi
   glDepthMask(GL_TRUE);
 }
 
-GlRenderer::LitProgram* GlRenderer::UseLit(const Material& mat, bool transparent) {
-  const int variant = LitVariant(mat, frameU_.shadows, transparent);
+GlRenderer::LitProgram* GlRenderer::UseLit(const Material& mat, bool transparent, bool vertexLit) {
+  const int variant = LitVariant(mat, frameU_.shadows, transparent, vertexLit);
   LitProgram& lp = lit_[variant];
   if (!lp.program) {
     if (lp.failed) return nullptr;
@@ -511,7 +530,7 @@ GlRenderer::LitProgram* GlRenderer::UseLit(const Material& mat, bool transparent
 
 void GlRenderer::DrawItem(const Queued& q, bool transparent) {
   const Material& mat = q.item->material;
-  const LitProgram* found = UseLit(mat, transparent);
+  const LitProgram* found = UseLit(mat, transparent, q.vertexLit);
   if (!found) return;
   const LitProgram& lp = *found;
   SetMat4(lp.model, q.item->model);
@@ -649,13 +668,22 @@ void GlRenderer::ParticlePass(const DrawList& list, const Mat4& viewProj) {
 void GlRenderer::UiPass(const DrawList& list, Subset subset, bool upsideDown) {
   const UiList& ui = list.ui;
   if (ui.vertices.empty() || ui.batches.empty()) return;
-  auto wanted = [&](size_t i) {
-    const bool kept = i < uiKept_.size() && uiKept_[i];
-    return subset == Subset::All || kept == (subset == Subset::Kept);
-  };
-  bool any = false;
-  for (size_t i = 0; i < ui.batches.size() && !any; ++i) any = wanted(i);
-  if (!any) return;
+  const auto vertexCount = static_cast<uint32_t>(ui.vertices.size());
+  // Without the cache every batch is drawn whole; with it, the runs planned for this frame.
+  uiDraws_.clear();
+  if (subset == Subset::All) {
+    for (uint32_t i = 0; i < ui.batches.size(); ++i) {
+      const UiBatch& b = ui.batches[i];
+      if (b.vertexCount == 0 || b.firstVertex >= vertexCount) continue;
+      uiDraws_.push_back(
+          {i, b.firstVertex, std::min(b.vertexCount, vertexCount - b.firstVertex), false});
+    }
+  } else {
+    for (const UiRun& run : uiRuns_) {
+      if (run.kept == (subset == Subset::Kept)) uiDraws_.push_back(run);
+    }
+  }
+  if (uiDraws_.empty()) return;
   Upload(uiBuffer_, ui.vertices.data(), ui.vertices.size() * sizeof(UiVertex));
 
   glUseProgram(uiProgram_);
@@ -673,11 +701,8 @@ void GlRenderer::UiPass(const DrawList& list, Subset subset, bool upsideDown) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(uiBuffer_.vao);
-  const auto vertexCount = static_cast<uint32_t>(ui.vertices.size());
-  for (size_t i = 0; i < ui.batches.size(); ++i) {
-    const UiBatch& b = ui.batches[i];
-    if (!wanted(i) || b.vertexCount == 0 || b.firstVertex >= vertexCount) continue;
-    const uint32_t count = std::min(b.vertexCount, vertexCount - b.firstVertex);
+  for (const UiRun& d : uiDraws_) {
+    const UiBatch& b = ui.batches[d.batch];
     if (b.clip) {
       if (b.scissor.width <= 0 || b.scissor.height <= 0) continue;
       glEnable(GL_SCISSOR_TEST);
@@ -688,9 +713,9 @@ void GlRenderer::UiPass(const DrawList& list, Subset subset, bool upsideDown) {
     }
     const Texture* t = textures_.Get(b.texture);
     glBindTexture(GL_TEXTURE_2D, t ? t->name : whiteTexture_);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(count));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(count / 3);
+    stats_.triangles += static_cast<int>(d.count / 3);
   }
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);

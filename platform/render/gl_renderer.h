@@ -77,8 +77,12 @@ class GlRenderer final : public Renderer {
     float rim = 0.0f, normalBias = 0.0f, depthBias = 0.0f, sharpness = 0.0f, shadowStrength = 0.0f;
     bool shadows = false;
   };
-  // Unlit, then every mix of shadows, shiny, glass and liquid; built when first needed.
-  static constexpr int kLitVariants = 17;
+  // Unlit, every mix of shadows, shiny, glass and liquid, then shiny lit per vertex; built
+  // when first needed.
+  static constexpr int kLitVariants = 18;
+  // On a software rasteriser, moving items whose bounding sphere's radius on screen is at most
+  // this share of the view's height are lit per vertex.
+  static constexpr float kVertexLitRadius = 0.25f;
   // Triangles handed to a software rasteriser between flushes.
   static constexpr int kFlushTriangles = 1500;
   struct StreamBuffer {
@@ -91,9 +95,10 @@ class GlRenderer final : public Renderer {
     const Mesh* mesh;
     Vec3 center;  // bounding sphere in the world
     float radius;
-    float depth;        // along the view, of the centre (transparent) or the far side (opaque)
-    bool visible;       // false for a caster just out of view, drawn into the shadow map only
-    bool kept = false;  // drawn into the scenery cache rather than every frame
+    float depth;             // along the view, of the centre (transparent) or the far side (opaque)
+    bool visible;            // false for a caster just out of view, drawn into the shadow map only
+    bool kept = false;       // drawn into the scenery cache rather than every frame
+    bool vertexLit = false;  // small and moving on a software rasteriser: lit per vertex
   };
   // Which items a mesh pass draws.
   enum class Subset { All, Kept, Live };
@@ -108,13 +113,15 @@ class GlRenderer final : public Renderer {
   // drawn anew or reused.
   SceneryUse PlanScenery(const DrawList& list, const Mat4& viewProj, const Vec3& forward,
                          bool shadowsOn);
-  // Which UI batches can go into the scenery cache: unchanged ones that nothing moving and
-  // no UI drawn after the cache could cover. Adds them to the cache's fingerprint.
-  int PlanUi(const DrawList& list, const Mat4& viewProj, Fingerprint& f);
+  // The screen boxes of everything drawn over the kept picture this frame, and their union.
+  void CollectLiveRects(const DrawList& list, const Mat4& viewProj);
+  // Which runs of UI triangles can go into the scenery cache: those that nothing moving and no
+  // UI drawn after the cache could cover. Adds them to the cache's fingerprint.
+  int PlanUi(const DrawList& list, Fingerprint& f);
   void MeshPass(const DrawList& list, const Mat4& view, const Mat4& viewProj, bool shadowsOn,
                 Subset subset);
   // Null when the variant failed to build.
-  LitProgram* UseLit(const Material& mat, bool transparent);
+  LitProgram* UseLit(const Material& mat, bool transparent, bool vertexLit);
   void DrawItem(const Queued& q, bool transparent);
   void BlobPass(const DrawList& list, const Mat4& viewProj);
   void ParticlePass(const DrawList& list, const Mat4& viewProj);
@@ -141,8 +148,15 @@ class GlRenderer final : public Renderer {
   GlShadowMap shadowMap_;
   GlSceneryCache scenery_;
   DepthOccluders occluders_;  // the kept scenery's depth, for moving items hidden behind it
-  std::vector<char> uiKept_;  // per UI batch of the frame: drawn into the scenery cache
+  // Triangles of one UI batch, drawn into the scenery cache or every frame.
+  struct UiRun {
+    uint32_t batch, first, count;
+    bool kept;
+  };
+  std::vector<UiRun> uiRuns_;   // the frame's UI in drawing order, when the cache is in use
+  std::vector<UiRun> uiDraws_;  // what one UI pass draws
   std::vector<ScreenRect> liveRects_, uiLater_;
+  ScreenRect liveArea_;  // where this frame draws over the kept picture
   Mat4 proj_{1.0f};
   bool sceneryOn_ = false;
   uint64_t lastSceneryKey_ = 0;  // the still picture of the frame before

@@ -3,6 +3,7 @@
 #include "platform/render/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/render/fingerprint.h"
@@ -13,7 +14,9 @@ GlRenderer::SceneryUse GlRenderer::PlanScenery(const DrawList& list, const Mat4&
                                                const Vec3& forward, bool shadowsOn) {
   for (Queued& q : opaqueQueue_) q.kept = false;
   for (Queued& q : transparentQueue_) q.kept = false;
-  uiKept_.assign(list.ui.batches.size(), 0);
+  uiRuns_.clear();
+  liveRects_.clear();
+  liveArea_ = {};
   // Moving casters would change the shadows on the still items.
   if (!sceneryOn_ || !scenery_.Available() || shadowsOn) {
     lastSceneryKey_ = 0;
@@ -88,7 +91,8 @@ GlRenderer::SceneryUse GlRenderer::PlanScenery(const DrawList& list, const Mat4&
     ++kept;
     f.Add(print(q));
   }
-  kept += PlanUi(list, viewProj, f);
+  CollectLiveRects(list, viewProj);
+  kept += PlanUi(list, f);
   stats_.keptItems = kept;
   const uint64_t key = kept > 0 ? f.value() : 0;
   if (key == 0) {
@@ -103,9 +107,7 @@ GlRenderer::SceneryUse GlRenderer::PlanScenery(const DrawList& list, const Mat4&
   return settled ? SceneryUse::Keep : SceneryUse::None;
 }
 
-int GlRenderer::PlanUi(const DrawList& list, const Mat4& viewProj, Fingerprint& f) {
-  const UiList& ui = list.ui;
-  if (ui.batches.empty()) return 0;
+void GlRenderer::CollectLiveRects(const DrawList& list, const Mat4& viewProj) {
   const int w = list.camera.viewportWidth, h = list.camera.viewportHeight;
   // Everything that moves may show anywhere in its box, and UI over it is drawn every frame.
   liveRects_.clear();
@@ -133,45 +135,95 @@ int GlRenderer::PlanUi(const DrawList& list, const Mat4& viewProj, Fingerprint& 
     }
     liveRects_.push_back(ProjectBox(viewProj, identity, lo, hi, w, h));
   }
+  liveArea_ = {};
+  for (const ScreenRect& r : liveRects_) liveArea_.Add(r);
+}
 
-  int kept = 0;
+namespace {
+
+// The pixels a run of UI triangles can touch, inside the batch's scissor: those whose centres
+// lie in its bounds, so quads that only share an edge do not overlap.
+ScreenRect UiBounds(const UiBatch& b, const UiVertex* v, uint32_t count) {
+  ScreenRect r{1e30f, 1e30f, -1e30f, -1e30f};
+  for (uint32_t k = 0; k < count; ++k) {
+    const Vec2& p = v[k].position;
+    r.x0 = std::min(r.x0, p.x);
+    r.y0 = std::min(r.y0, p.y);
+    r.x1 = std::max(r.x1, p.x);
+    r.y1 = std::max(r.y1, p.y);
+  }
+  r.x0 = std::ceil(r.x0 - 0.5f);
+  r.y0 = std::ceil(r.y0 - 0.5f);
+  r.x1 = std::floor(r.x1 - 0.5f) + 1.0f;
+  r.y1 = std::floor(r.y1 - 0.5f) + 1.0f;
+  if (b.clip) {
+    r.x0 = std::max(r.x0, static_cast<float>(b.scissor.x));
+    r.y0 = std::max(r.y0, static_cast<float>(b.scissor.y));
+    r.x1 = std::min(r.x1, static_cast<float>(b.scissor.x + b.scissor.width));
+    r.y1 = std::min(r.y1, static_cast<float>(b.scissor.y + b.scissor.height));
+  }
+  return r;
+}
+
+bool OverlapsAny(const ScreenRect& r, const std::vector<ScreenRect>& rects) {
+  for (const ScreenRect& o : rects) {
+    if (o.Overlaps(r)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int GlRenderer::PlanUi(const DrawList& list, Fingerprint& f) {
+  const UiList& ui = list.ui;
+  uiRuns_.clear();
   uiLater_.clear();
   const auto vertexCount = static_cast<uint32_t>(ui.vertices.size());
-  for (size_t i = 0; i < ui.batches.size(); ++i) {
+  // Kept UI is drawn before all that is drawn every frame, so nothing of that may cover it.
+  auto keepable = [&](const ScreenRect& r) {
+    return !OverlapsAny(r, liveRects_) && !OverlapsAny(r, uiLater_);
+  };
+  // Consecutive triangles of one batch with the same fate make one run; a run drawn every
+  // frame marks its box as covered for all UI after it.
+  auto add = [&](uint32_t batch, uint32_t first, uint32_t count, bool kept, const ScreenRect& r) {
+    UiRun* last = uiRuns_.empty() ? nullptr : &uiRuns_.back();
+    if (last && last->batch == batch && last->kept == kept && last->first + last->count == first) {
+      last->count += count;
+      if (!kept) uiLater_.back().Add(r);
+      return;
+    }
+    uiRuns_.push_back({batch, first, count, kept});
+    if (!kept) uiLater_.push_back(r);
+  };
+  for (uint32_t i = 0; i < ui.batches.size(); ++i) {
     const UiBatch& b = ui.batches[i];
     if (b.vertexCount == 0 || b.firstVertex >= vertexCount) continue;
     const uint32_t count = std::min(b.vertexCount, vertexCount - b.firstVertex);
-    ScreenRect r{1e30f, 1e30f, -1e30f, -1e30f};
-    for (uint32_t v = b.firstVertex; v < b.firstVertex + count; ++v) {
-      const Vec2& p = ui.vertices[v].position;
-      r.x0 = std::min(r.x0, p.x - 1.0f);
-      r.y0 = std::min(r.y0, p.y - 1.0f);
-      r.x1 = std::max(r.x1, p.x + 1.0f);
-      r.y1 = std::max(r.y1, p.y + 1.0f);
-    }
-    if (b.clip) {
-      r.x0 = std::max(r.x0, static_cast<float>(b.scissor.x));
-      r.y0 = std::max(r.y0, static_cast<float>(b.scissor.y));
-      r.x1 = std::min(r.x1, static_cast<float>(b.scissor.x + b.scissor.width));
-      r.y1 = std::min(r.y1, static_cast<float>(b.scissor.y + b.scissor.height));
-    }
-    // Kept UI is drawn before all that is drawn every frame, so nothing of that may cover it.
-    bool keep = true;
-    for (const ScreenRect& live : liveRects_) keep = keep && !live.Overlaps(r);
-    for (const ScreenRect& later : uiLater_) keep = keep && !later.Overlaps(r);
-    if (!keep) {
-      uiLater_.push_back(r);
+    const ScreenRect whole = UiBounds(b, ui.vertices.data() + b.firstVertex, count);
+    if (keepable(whole) || count < 6) {
+      add(i, b.firstVertex, count, keepable(whole), whole);
       continue;
     }
-    uiKept_[i] = 1;
+    // Part of the batch is covered: a speech bubble over a head keeps all but its lower edge.
+    for (uint32_t v = b.firstVertex; v < b.firstVertex + count; v += 3) {
+      const uint32_t n = std::min(3u, b.firstVertex + count - v);
+      const ScreenRect r = UiBounds(b, ui.vertices.data() + v, n);
+      add(i, v, n, keepable(r), r);
+    }
+  }
+  int kept = 0;
+  for (const UiRun& run : uiRuns_) {
+    if (!run.kept) continue;
     ++kept;
+    const UiBatch& b = ui.batches[run.batch];
     const Texture* t = textures_.Get(b.texture);
-    f.Add(i);
+    f.Add(run.batch);
+    f.Add(run.first);
     f.Add(b.texture);
     f.Add(t ? t->version : 0u);
     f.Add(b.clip);
     f.Add(b.scissor);
-    f.Add(ui.vertices.data() + b.firstVertex, count * sizeof(UiVertex));
+    f.Add(ui.vertices.data() + run.first, run.count * sizeof(UiVertex));
   }
   return kept;
 }

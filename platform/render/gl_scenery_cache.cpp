@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/log.h"
@@ -111,14 +112,28 @@ bool GlSceneryCache::ReadDepth(std::vector<float>& depth) const {
   return true;
 }
 
-bool GlSceneryCache::Restore() {
+bool GlSceneryCache::Restore(const ScreenRect& depthArea) {
   if (!available_ || !valid_) return false;
   for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
   }  // what went wrong before is not the copy's fault
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, height_, width_, 0, 0, 0, width_, height_,
-                    GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  // Kept rows count from the top, as depthArea does; the window's from the bottom.
+  const int x0 = std::clamp(static_cast<int>(std::floor(depthArea.x0)), 0, width_);
+  const int x1 = std::clamp(static_cast<int>(std::ceil(depthArea.x1)), 0, width_);
+  const int y0 = std::clamp(static_cast<int>(std::floor(depthArea.y0)), 0, height_);
+  const int y1 = std::clamp(static_cast<int>(std::ceil(depthArea.y1)), 0, height_);
+  if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) {
+    glBlitFramebuffer(0, height_, width_, 0, 0, 0, width_, height_,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  } else {
+    glBlitFramebuffer(0, height_, width_, 0, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    if (x1 > x0 && y1 > y0) {
+      glBlitFramebuffer(x0, y1, x1, y0, x0, height_ - y1, x1, height_ - y0, GL_DEPTH_BUFFER_BIT,
+                        GL_NEAREST);
+    }
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   const GLenum error = glGetError();
   if (error == GL_NO_ERROR) return true;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/screen_rect.h"
+
 namespace plat {
 
 // The picture and depth of the still part of the scene, kept in a framebuffer of its own so a
@@ -33,9 +35,11 @@ class GlSceneryCache {
   // The kept depth as width*height window depths, bottom row first as the window has them;
   // false where depth cannot be read back (OpenGL ES).
   bool ReadDepth(std::vector<float>& depth) const;
-  // Copies the kept picture and depth into the window's framebuffer, the right way up, and
-  // leaves it bound. On an error the cache turns itself off for good and returns false.
-  bool Restore();
+  // Copies the kept picture into the window's framebuffer, the right way up, and the kept
+  // depth where depthArea says (window pixels from the top left; nothing drawn elsewhere
+  // tests depth), and leaves it bound. On an error the cache turns itself off for good and
+  // returns false.
+  bool Restore(const ScreenRect& depthArea);
 
  private:
   void Free();

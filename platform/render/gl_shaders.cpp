@@ -17,13 +17,33 @@ constexpr const char* kGlesPrefix =
 
 // Lit variants are chosen by defines rather than by branching, since a software rasteriser
 // runs every branch of a shader for every pixel: SHADOWS, SHINY (per-pixel highlight and rim;
-// without it lighting is per vertex), GLASS, LIQUID and UNLIT.
+// without it lighting is per vertex), GLASS, LIQUID, UNLIT, and VERTEX_LIT (the shiny look
+// from cosines worked out per vertex, for small moving figures where pixels cost most).
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
+#ifdef VERTEX_LIT
+uniform vec3 uToLight;
+uniform vec3 uCameraPos;
+uniform vec3 uAmbient;
+uniform vec4 uBase;
+uniform vec3 uEmission;
+out vec3 vColor;
+out vec3 vDots;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 n = normalize(uNormalMat * aNormal);
+  vec3 view = normalize(uCameraPos - world.xyz);
+  // The light, half-way and view cosines vary smoothly across a face of a rounded part, so
+  // they are worked out here and only bent into highlight and rim per pixel.
+  vDots = vec3(dot(n, uToLight), dot(n, normalize(uToLight + view)), dot(n, view));
+  vColor = uBase.rgb * uAmbient * (0.8 + 0.2 * n.y) + uEmission;
+  gl_Position = uViewProj * world;
+}
+#else
 out vec3 vWorldPos;
 out vec3 vNormal;
 #ifndef UNLIT
@@ -62,14 +82,31 @@ void main() {
 #endif
   gl_Position = uViewProj * world;
 }
+#endif
 )";
 
 constexpr const char* kLitFragment = R"(
+layout(location = 0) out vec4 fragColor;
+uniform vec4 uBase;
+#ifdef VERTEX_LIT
+in vec3 vColor;
+in vec3 vDots;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uRim;
+uniform vec2 uHighlight;
+void main() {
+  float lit = max(vDots.x, 0.0);
+  float highlight = uHighlight.y * exp2(uHighlight.x * 1.4427 * (min(vDots.y, 1.0) - 1.0));
+  vec3 color = vColor + uLightColor * ((uBase.rgb + highlight) * lit);
+  float edge = 1.0 - clamp(vDots.z, 0.0, 1.0);
+  color += (uRim * edge * edge * edge) * mix(uAmbient, vec3(1.0), 0.6);
+  fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), uBase.a);
+}
+#else
 in vec3 vWorldPos;
 in vec3 vNormal;
-layout(location = 0) out vec4 fragColor;
 uniform vec3 uLightColor;
-uniform vec4 uBase;
 uniform vec3 uEmission;
 #ifdef SHINY
 in vec3 vView;
@@ -157,6 +194,7 @@ void main() {
   fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), alpha);
 #endif
 }
+#endif
 )";
 
 constexpr const char* kShadowVertex = R"(

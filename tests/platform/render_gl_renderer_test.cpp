@@ -1,3 +1,4 @@
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -262,6 +263,56 @@ TEST_F(GlRendererTest, ParticlesAreRoundDotsFacingTheCamera) {
   ExpectNear(At(kWidth / 2 + quadHalf - 2, kHeight / 2 - quadHalf + 2), kClearRgb, 2, "corner");
 }
 
+// A small moving figure on a software rasteriser is lit from cosines worked out per vertex;
+// it must look like the same figure lit per pixel: the same colours, highlight and rim.
+TEST_F(GlRendererTest, SmallMovingFiguresLookAsIfLitPerPixel) {
+  if (!renderer_->IsSoftware()) GTEST_SKIP() << "figures are lit per vertex on software only";
+  const MeshId head = renderer_->UploadMesh(mesh_gen::Sphere(0.5f, 16, 22));
+  const MeshId arm = renderer_->UploadMesh(mesh_gen::Capsule(0.15f, 0.9f, 8));
+  Material skin, sleeve;
+  ASSERT_TRUE(ParseHexColor("#FFDCC4", skin.baseColor));
+  ASSERT_TRUE(ParseHexColor("#7FD1B9", sleeve.baseColor));
+  sleeve.emission = {0.1f, 0.05f, 0.0f, 1.0f};
+  sleeve.shininess = 60.0f;
+  sleeve.specular = 0.6f;
+  list_.opaque = {{head, glm::translate(Mat4(1.0f), Vec3(0, 0.4f, 0)), skin},
+                  {arm,
+                   glm::translate(Mat4(1.0f), Vec3(0.2f, -0.6f, 0.2f)) *
+                       glm::rotate(Mat4(1.0f), 0.5f, Vec3(0, 0, 1)),
+                   sleeve}};
+  list_.light.shadows = false;
+  for (MeshItem& item : list_.opaque) item.still = true;  // scenery is lit per pixel
+  Draw();
+  Draw();
+  const std::vector<uint8_t> perPixel = pixels_;
+  for (MeshItem& item : list_.opaque) item.still = false;
+  Draw();
+
+  int covered = 0, far = 0;
+  long total = 0;
+  int brightest[2] = {0, 0};
+  for (size_t i = 0; i < pixels_.size(); i += 4) {
+    int d = 0;
+    for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(pixels_[i + k] - perPixel[i + k]));
+    const bool clear = std::abs(perPixel[i] - kClearRgb[0]) +
+                           std::abs(perPixel[i + 1] - kClearRgb[1]) +
+                           std::abs(perPixel[i + 2] - kClearRgb[2]) <=
+                       3;
+    if (clear) continue;
+    ++covered;
+    total += d;
+    far += d > 24;
+    brightest[0] = std::max(brightest[0], perPixel[i] + perPixel[i + 1] + perPixel[i + 2]);
+    brightest[1] = std::max(brightest[1], pixels_[i] + pixels_[i + 1] + pixels_[i + 2]);
+  }
+  ASSERT_GT(covered, kWidth * kHeight / 10) << "the figure is missing";
+  EXPECT_LT(static_cast<double>(total) / covered, 3.0) << "the moving figure looks different";
+  EXPECT_LE(far, covered / 100) << "pixels far from their per-pixel colour";
+  EXPECT_NEAR(brightest[1], brightest[0], 24) << "the highlight changed";
+  renderer_->FreeMesh(head);
+  renderer_->FreeMesh(arm);
+}
+
 // Still items drawn from the kept picture, with moving ones and UI over them, look as if all
 // were drawn again; the picture follows a change, and what hides behind it is not drawn.
 TEST_F(GlRendererTest, KeptSceneryLooksLikeDrawingItAllAgain) {
@@ -282,11 +333,18 @@ TEST_F(GlRendererTest, KeptSceneryLooksLikeDrawingItAllAgain) {
   list_.opaque = {{cube_, at({0, 0, -2}, {6, 8, 0.1f}), wall},
                   {cube_, at({-0.3f, -0.3f, 0}, {0.5f, 0.8f, 0.5f}), lilac},
                   {cube_, at({0.35f, 0.4f, 0.3f}, {0.4f, 0.4f, 0.4f}), mint},
-                  {cube_, at({-0.3f, -0.3f, -0.5f}, {0.1f, 0.1f, 0.1f}), mint}};
+                  {cube_, at({-0.3f, -0.3f, -0.5f}, {0.1f, 0.1f, 0.1f}), mint},
+                  // Moving, mostly behind the lilac box: the kept depth must hide that part.
+                  {cube_, at({-0.3f, -0.6f, -0.5f}, {0.4f, 0.4f, 0.4f}), mint}};
   list_.transparent = {{cube_, at({0.3f, -0.6f, -1.5f}, {0.6f, 0.6f, 0.2f}), glass}};
   AddUiQuad(2, 2, 20, 20, Color(1.0f), tex);
   AddUiQuad(0, 0, kWidth, kHeight, Color(1, 1, 0, 1), 0, true, {90, 170, 20, 20});
   AddUiQuad(70, 60, 20, 20, Color(0.9f, 0.4f, 0.5f, 1));  // over the moving box
+  // One batch of two quads, the first over the moving box: only the second can be kept.
+  AddUiQuad(75, 45, 10, 10, Color(0.2f, 0.3f, 0.9f, 1));
+  AddUiQuad(95, 120, 12, 12, Color(0.2f, 0.3f, 0.9f, 1));
+  list_.ui.batches.pop_back();
+  list_.ui.batches.back().vertexCount = 12;
   list_.light.shadows = false;  // moving casters would change the shadows on still items
   Draw();
   const std::vector<uint8_t> drawnAgain = pixels_;
@@ -295,8 +353,13 @@ TEST_F(GlRendererTest, KeptSceneryLooksLikeDrawingItAllAgain) {
   for (size_t i : {0u, 1u}) list_.opaque[i].still = true;
   list_.transparent[0].still = true;
   for (int frame = 0; frame < 3; ++frame) Draw();
+  // What the window's depth buffer held before a frame must not matter, only the kept depth.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  Draw();
   const RenderStats& s = renderer_->Stats();
-  EXPECT_EQ(s.keptItems, 5) << "wall, box, glass and two corner quads";
+  EXPECT_EQ(s.keptItems, 6) << "wall, box, glass, two corner quads and the far quad";
   EXPECT_EQ(s.occludedItems, 1) << "the small box behind the lilac one";
   int differing = 0;
   for (size_t i = 0; i < pixels_.size(); i += 4) {
@@ -308,6 +371,8 @@ TEST_F(GlRendererTest, KeptSceneryLooksLikeDrawingItAllAgain) {
   ExpectNear(At(5, 18), {0, 0, 255}, 1, "the kept textured quad, bottom left texel");
   ExpectNear(At(100, 180), {255, 255, 0}, 1, "inside the kept quad's scissor");
   ExpectNear(At(80, 70), {230, 102, 128}, 2, "the quad over the moving box");
+  ExpectNear(At(80, 50), {51, 77, 230}, 2, "the split batch's quad over the moving box");
+  ExpectNear(At(101, 126), {51, 77, 230}, 2, "the split batch's kept quad");
 
   // A still item that changes shows at once.
   list_.opaque[1].material.baseColor = {0.9f, 0.1f, 0.1f, 1};
