@@ -62,6 +62,47 @@ void TightNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Bullet grows every broadphase box by one fixed contact threshold (2 cm), a good part of what a
+// broken piece measures, so a bowl of pieces pairs each with many others. The contact
+// points themselves are kept only within each shape's own, size-relative threshold; growing each
+// box by that (never more than the fixed one) finds every pair that can make a point.
+class TightBoxWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (m_forceUpdateAllAabbs || o->isActive()) UpdateTightAabb(o);
+    }
+  }
+
+  void UpdateTightAabb(btCollisionObject* o) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btScalar grow = std::min(gContactBreakingThreshold,
+                                   shape->getContactBreakingThreshold(gContactBreakingThreshold));
+    const btVector3 pad(grow, grow, grow);
+    btVector3 mn, mx;
+    shape->getAabb(o->getWorldTransform(), mn, mx);
+    if (getDispatchInfo().m_useContinuous &&
+        o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+        !o->isStaticOrKinematicObject()) {
+      btVector3 mn2, mx2;
+      shape->getAabb(o->getInterpolationWorldTransform(), mn2, mx2);
+      mn.setMin(mn2);
+      mx.setMax(mx2);
+    }
+    mn -= pad;
+    mx += pad;
+    if (o->isStaticOrKinematicObject() || (mx - mn).length2() < btScalar(1e12)) {
+      m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), mn, mx, m_dispatcher1);
+    } else {
+      // A body flung beyond any sensible size stops taking part, as Bullet's own update does.
+      o->setActivationState(DISABLE_SIMULATION);
+    }
+  }
+};
+
 // Bullet damps by (1 - d)^dt; this gives the same loss per step as v / (1 + drag * dt).
 float BulletDamping(float drag, float dt) {
   if (drag <= 0.0f) return 0.0f;
@@ -80,10 +121,13 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   dispatcher_->setNearCallback(&TightNearCallback);
+  // The broadphase tree pads its boxes by 5 cm so that small moves need no update; in a bowl of
+  // pieces a few centimetres across nearly all would overlap. A few millimetres are enough.
+  gDbvtMargin = btScalar(0.005);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), config_.get());
+  world_ = std::make_unique<TightBoxWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                           config_.get());
   world_->setGravity(ToBt(gravity_));
   world_->setInternalTickCallback(&PhysicsWorld::OnTick, this, false);
   layerMasks_.fill(-1);
@@ -527,7 +571,7 @@ void PhysicsWorld::PushPose(PhysicsBody& b) {
     b.movedStatic = true;
     body->forceActivationState(ACTIVE_TAG);
   }
-  if (b.inWorld) world_->updateSingleAabb(body);
+  if (b.inWorld) static_cast<TightBoxWorld&>(*world_).UpdateTightAabb(body);
 }
 
 void PhysicsWorld::SyncTransforms() {
