@@ -213,32 +213,34 @@ for name, (skin, male, extras) in BODIES.items():
     write("People", name, t)
 
 # ---------------- hair (under the head's HairParent, head centre at 0) ----------------
+# The face is a sphere of 0.42; each cap's front (centre z + radius * z scale) stays near 0.40,
+# behind it, so the cap frames the face instead of covering it.
 def hair(name, color, pieces):
     write("Hair", name, node(name, children=pieces))
 H = lambda n, shape, c, pos, **kw: part(n, shape, c, pos, **kw)
-hair("Hair_Bob", "#3B2A3F", [H("Cap", "Sphere", "#3B2A3F", [0, 0.06, -0.03], scale=[1.1, 1.0, 1.08], radius=0.44, segments=22, rings=14),
+hair("Hair_Bob", "#3B2A3F", [H("Cap", "Sphere", "#3B2A3F", [0, 0.06, -0.08], scale=[1.1, 1.0, 1.08], radius=0.44, segments=22, rings=14),
                             H("Fringe", "RoundedBox", "#3B2A3F", [0, 0.28, 0.3], size=[0.7, 0.16, 0.2], radius=0.07),
                             H("SideL", "RoundedBox", "#3B2A3F", [-0.38, -0.15, 0.02], size=[0.18, 0.5, 0.6], radius=0.08),
                             H("SideR", "RoundedBox", "#3B2A3F", [0.38, -0.15, 0.02], size=[0.18, 0.5, 0.6], radius=0.08)])
-hair("Hair_Bun", "#C8956A", [H("Cap", "Sphere", "#C8956A", [0, 0.08, -0.04], scale=[1.06, 0.95, 1.06], radius=0.43, segments=22, rings=14),
+hair("Hair_Bun", "#C8956A", [H("Cap", "Sphere", "#C8956A", [0, 0.1, -0.08], scale=[1.06, 0.95, 1.06], radius=0.43, segments=22, rings=14),
                             H("Bun", "Sphere", "#C8956A", [0, 0.5, -0.12], radius=0.2, segments=12, rings=8),
                             H("Band", "Torus", "#E86A92", [0, 0.38, -0.1], rot=[10, 0, 0], radius=0.14, minor=0.03, rings=THIN_RING_SIDES, segments=16)])
-hair("Hair_Curly", "#7A3B2E", [H("Cap", "Sphere", "#7A3B2E", [0, 0.08, -0.03], scale=[1.08, 0.95, 1.08], radius=0.43, segments=20, rings=12)] +
+hair("Hair_Curly", "#7A3B2E", [H("Cap", "Sphere", "#7A3B2E", [0, 0.08, -0.07], scale=[1.08, 0.95, 1.08], radius=0.43, segments=20, rings=12)] +
      [H("Curl%d" % i, "Sphere", "#7A3B2E", [x, y, z], radius=r, segments=8, rings=5) for i, (x, y, z, r) in enumerate([
          (-0.35, 0.25, 0.1, 0.16), (0.35, 0.25, 0.1, 0.16), (-0.2, 0.42, 0.15, 0.16), (0.2, 0.42, 0.15, 0.16), (0, 0.48, 0.05, 0.17),
          (-0.42, -0.05, -0.05, 0.15), (0.42, -0.05, -0.05, 0.15), (-0.38, -0.3, -0.1, 0.14), (0.38, -0.3, -0.1, 0.14), (0, 0.2, -0.38, 0.2)])])
-hair("Hair_Long", "#2B1B14", [H("Cap", "Sphere", "#2B1B14", [0, 0.07, -0.03], scale=[1.08, 0.98, 1.08], radius=0.44, segments=22, rings=14),
+hair("Hair_Long", "#2B1B14", [H("Cap", "Sphere", "#2B1B14", [0, 0.07, -0.08], scale=[1.08, 0.98, 1.08], radius=0.44, segments=22, rings=14),
                              H("Back", "RoundedBox", "#2B1B14", [0, -0.45, -0.22], size=[0.86, 0.95, 0.3], radius=0.14),
                              H("Part", "Capsule", "#2B1B14", [0.1, 0.3, 0.3], rot=[0, 0, 70], radius=0.08, height=0.5, segments=12),
                              H("Flower", "Sphere", "#FFB38A", [0.36, 0.3, 0.2], radius=0.07, segments=8, rings=6)])
-hair("Hair_Ponytail", "#E0B35A", [H("Cap", "Sphere", "#E0B35A", [0, 0.07, -0.04], scale=[1.06, 0.96, 1.06], radius=0.43, segments=22, rings=14),
+hair("Hair_Ponytail", "#E0B35A", [H("Cap", "Sphere", "#E0B35A", [0, 0.07, -0.06], scale=[1.06, 0.96, 1.06], radius=0.43, segments=22, rings=14),
                                  H("Tie", "Torus", "#7FD1B9", [0, 0.3, -0.44], rot=[80, 0, 0], radius=0.07, minor=0.03, rings=THIN_RING_SIDES, segments=12),
                                  H("Tail", "Capsule", "#E0B35A", [0, 0.0, -0.55], rot=[-20, 0, 0], radius=0.1, height=0.6, segments=12)])
-hair("Hair_Short", "#5A3A28", [H("Cap", "Sphere", "#5A3A28", [0, 0.12, -0.04], scale=[1.04, 0.8, 1.04], radius=0.44, segments=20, rings=12),
+hair("Hair_Short", "#5A3A28", [H("Cap", "Sphere", "#5A3A28", [0, 0.12, -0.06], scale=[1.04, 0.8, 1.04], radius=0.44, segments=20, rings=12),
                               H("Quiff", "RoundedBox", "#5A3A28", [0, 0.38, 0.22], rot=[-15, 0, 0], size=[0.5, 0.14, 0.22], radius=0.06)])
-hair("Hair_Slick", "#1E1420", [H("Cap", "Sphere", "#1E1420", [0, 0.1, -0.05], scale=[1.04, 0.82, 1.06], radius=0.44, segments=22, rings=14, shininess=80, specular=0.8),
+hair("Hair_Slick", "#1E1420", [H("Cap", "Sphere", "#1E1420", [0, 0.1, -0.07], scale=[1.04, 0.82, 1.06], radius=0.44, segments=22, rings=14, shininess=80, specular=0.8),
                               H("Wave", "Capsule", "#1E1420", [-0.05, 0.4, 0.12], rot=[0, 0, 80], radius=0.1, height=0.56, segments=12, shininess=80, specular=0.8)])
-hair("Hair_Spiky", "#E86A3A", [H("Cap", "Sphere", "#E86A3A", [0, 0.1, -0.04], scale=[1.04, 0.82, 1.04], radius=0.44, segments=20, rings=12)] +
+hair("Hair_Spiky", "#E86A3A", [H("Cap", "Sphere", "#E86A3A", [0, 0.1, -0.06], scale=[1.04, 0.82, 1.04], radius=0.44, segments=20, rings=12)] +
      [H("Spike%d" % i, "Cylinder", "#E86A3A", [x, y, z], rot=[rx, 0, rz], radius=0.06, height=0.3, segments=4, scale=[1, 1, 1]) for i, (x, y, z, rx, rz) in enumerate([
          (0, 0.5, 0.05, 10, 0), (-0.2, 0.45, 0.1, 15, 25), (0.2, 0.45, 0.1, 15, -25), (-0.33, 0.3, 0, 0, 50), (0.33, 0.3, 0, 0, -50), (0, 0.42, -0.2, -30, 0), (-0.15, 0.4, -0.25, -35, 20), (0.15, 0.4, -0.25, -35, -20)])])
 
