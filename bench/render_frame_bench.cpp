@@ -160,26 +160,44 @@ void BuildShop(Renderer& r, DrawList& list, int w, int h, bool full, bool shadow
   list.particles.push_back(sparkles);
 }
 
+// An offscreen window and a renderer on it; when either cannot be made the benchmark is
+// skipped with the reason. The renderer goes before the window's context.
+struct OffscreenGl {
+  OffscreenGl(benchmark::State& state, const WindowOptions& options,
+              const GlRendererOptions& rendererOptions = {}) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    window = SdlWindow::Create(options, error);
+    if (!window) {
+      state.SkipWithError(("no OpenGL context: " + error).c_str());
+      return;
+    }
+    renderer = GlRenderer::Create(error, rendererOptions);
+    if (!renderer) state.SkipWithError(error.c_str());
+  }
+  // The last frame, where OLFACTRA_RENDER_PNG names a file for it.
+  void WriteLastFrame() const {
+    const char* png = std::getenv("OLFACTRA_RENDER_PNG");
+    if (!png) return;
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    if (renderer->ReadPixels(pixels, w, h)) WritePng(png, w, h, pixels);
+  }
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<GlRenderer> renderer;
+};
+
 // The full shop with everything but the round head marked still, as the view layer marks
 // scenery: a software rasteriser copies the kept picture in and draws only the head and the UI.
 void BM_RenderFrameKeptScenery(benchmark::State& state) {
-  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   WindowOptions options;
   options.multisample = false;
-  std::string error;
-  auto window = SdlWindow::Create(options, error);
-  if (!window) {
-    state.SkipWithError(("no OpenGL context: " + error).c_str());
-    return;
-  }
   GlRendererOptions rendererOptions;
   rendererOptions.keepScenery = state.range(0) != 0;
-  auto renderer = GlRenderer::Create(error, rendererOptions);
-  if (!renderer) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  const glm::ivec2 size = window->DrawableSize();
+  OffscreenGl gl(state, options, rendererOptions);
+  if (!gl.renderer) return;
+  GlRenderer* renderer = gl.renderer.get();
+  const glm::ivec2 size = gl.window->DrawableSize();
   DrawList list;
   BuildShop(*renderer, list, size.x, size.y, true, false);
   const Vec3 head(0.34f, 1.19f, 0.0f);
@@ -198,7 +216,6 @@ void BM_RenderFrameKeptScenery(benchmark::State& state) {
   if (renderer->IsSoftware() && rendererOptions.keepScenery && renderer->Stats().keptItems == 0) {
     state.SkipWithError("the scenery was not kept");
   }
-  renderer.reset();
 }
 BENCHMARK(BM_RenderFrameKeptScenery)
     ->Arg(0)
@@ -210,21 +227,12 @@ BENCHMARK(BM_RenderFrameKeptScenery)
 // counter are: everything but the figures comes from the kept picture, and the figures are
 // lit per vertex on a software rasteriser.
 void BM_RenderFrameFigures(benchmark::State& state) {
-  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   WindowOptions options;
   options.multisample = false;
-  std::string error;
-  auto window = SdlWindow::Create(options, error);
-  if (!window) {
-    state.SkipWithError(("no OpenGL context: " + error).c_str());
-    return;
-  }
-  auto renderer = GlRenderer::Create(error);
-  if (!renderer) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  const glm::ivec2 size = window->DrawableSize();
+  OffscreenGl gl(state, options);
+  if (!gl.renderer) return;
+  GlRenderer* renderer = gl.renderer.get();
+  const glm::ivec2 size = gl.window->DrawableSize();
   DrawList list;
   BuildShop(*renderer, list, size.x, size.y, true, false);
   for (MeshItem& item : list.opaque) item.still = true;
@@ -270,31 +278,17 @@ void BM_RenderFrameFigures(benchmark::State& state) {
   state.counters["kept"] = renderer->Stats().keptItems;
   state.counters["draws"] = renderer->Stats().drawCalls;
   state.counters["triangles"] = renderer->Stats().triangles;
-  if (const char* png = std::getenv("OLFACTRA_RENDER_PNG")) {
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
-    if (renderer->ReadPixels(pixels, w, h)) WritePng(png, w, h, pixels);
-  }
-  renderer.reset();
+  gl.WriteLastFrame();
 }
 BENCHMARK(BM_RenderFrameFigures)->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrame(benchmark::State& state) {
-  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   WindowOptions options;
   options.multisample = options.multisampleOnSoftware = state.range(1) != 0;
-  std::string error;
-  auto window = SdlWindow::Create(options, error);
-  if (!window) {
-    state.SkipWithError(("no OpenGL context: " + error).c_str());
-    return;
-  }
-  auto renderer = GlRenderer::Create(error);
-  if (!renderer) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  const glm::ivec2 size = window->DrawableSize();
+  OffscreenGl gl(state, options);
+  if (!gl.renderer) return;
+  GlRenderer* renderer = gl.renderer.get();
+  const glm::ivec2 size = gl.window->DrawableSize();
   DrawList list;
   BuildShop(*renderer, list, size.x, size.y, state.range(0) != 0, state.range(2) != 0);
   renderer->Render(list);  // the first frame builds shader variants
@@ -303,15 +297,10 @@ void BM_RenderFrame(benchmark::State& state) {
     renderer->Render(list);
     glFinish();  // count the rasteriser's work, not just the submission
   }
-  state.counters["samples"] = window->Samples();
+  state.counters["samples"] = gl.window->Samples();
   state.counters["draws"] = renderer->Stats().drawCalls;
   state.counters["triangles"] = renderer->Stats().triangles;
-  if (const char* png = std::getenv("OLFACTRA_RENDER_PNG")) {
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
-    if (renderer->ReadPixels(pixels, w, h)) WritePng(png, w, h, pixels);
-  }
-  renderer.reset();
+  gl.WriteLastFrame();
 }
 BENCHMARK(BM_RenderFrame)
     ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
