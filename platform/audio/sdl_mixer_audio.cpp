@@ -105,8 +105,9 @@ bool SdlMixerAudio::StartStream(Voice& voice, int& channel) {
 
 void SdlMixerAudio::FreeStream(int channel) {
   if (channel < 0 || channel >= kChannels || !streams_[static_cast<size_t>(channel)]) return;
-  // Halting takes the sound thread's lock, so its effect is done with the stream after this.
-  if (!Mix_Playing(channel)) Mix_HaltChannel(channel);
+  // Halting takes the sound thread's lock, so its effect is done with the stream after this
+  // (a channel that has already ended is left as it is).
+  Mix_HaltChannel(channel);
   streams_[static_cast<size_t>(channel)].reset();
 }
 
