@@ -27,8 +27,8 @@
 #include "services/ad_video_play.h"
 #include "services/analytics_log.h"
 #include "services/house_ad_card.h"
+#include "tests/support/running_game.h"
 #include "tests/support/test_support.h"
-#include "tests/support/ui_taps.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -59,24 +59,16 @@ Finish At(int level, std::vector<int> earlier = {}) {
   return f;
 }
 
-class EndUITest : public ::testing::Test {
+class EndUITest : public testsupport::RunningGameTest {
  protected:
-  ~EndUITest() override { plat::Log::SetOutputEnabled(false); }
+  EndUITest() : RunningGameTest("Canvas/UIPanel/EndUI/") {}
 
   void Boot(AdMode ads = AdMode::Fill) {
     GameOptions o;
-    o.headless = true;
-    o.dataDir = dir.path();
     o.ads = ads;
     o.seed = 11;
-    game = std::make_unique<Game>(o);
-    game->Boot();
+    BootWith(o);
     Seconds(1.0f);  // the main screen has entered and the services have started
-  }
-  void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / Game::kHeadlessStep + 0.5f); ++i) {
-      game->Frame(Game::kHeadlessStep);
-    }
   }
   // Every draw of the run's random source reads as value (0..99 draws give exactly it).
   void FixDraws(int32_t value) {
@@ -126,13 +118,6 @@ class EndUITest : public ::testing::Test {
     Seconds(0.6f);
   }
 
-  plat::GameObject* Find(const std::string& path) {
-    return game->engine().scene().FindIncludingInactive("Canvas/UIPanel/EndUI/" + path);
-  }
-  bool Shown(const std::string& path) {
-    plat::GameObject* o = Find(path);
-    return o && o->activeInHierarchy();
-  }
   std::string TextAt(const std::string& path) {
     plat::GameObject* o = Find(path);
     auto* t = o ? o->GetComponent<plat::Text>() : nullptr;
@@ -143,18 +128,6 @@ class EndUITest : public ::testing::Test {
     auto* b = o ? o->GetComponent<plat::Button>() : nullptr;
     return b && b->IsInteractable();
   }
-  // Presses and releases the pointer over the middle of the end screen's object.
-  void Tap(const std::string& path) {
-    plat::GameObject* o = Find(path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_TRUE(testsupport::QueueTapOn(game->engine(), o)) << path;
-    Seconds(2 * Game::kHeadlessStep);
-  }
-  std::string TopScreen() {
-    auto top = UIManager::Instance()->CurrentUI();
-    return top ? top->Name : "";
-  }
-  Player& player() { return GameData::Instance().jsonData.PlayerData; }
   // The player record as written in the preference store, as a restart would read it.
   Player StoredPlayer() {
     const auto text = game->engine().Service<plat::PrefsStore>().GetString("Data");
@@ -196,9 +169,6 @@ class EndUITest : public ::testing::Test {
   static constexpr const char* kDayVideo = "DayPanel/Board/VideoBtn";
   static constexpr const char* kInterstitial = "AdEvents:interstitial:trigger:end_of_game";
 
-  testsupport::TempDir dir;
-  testsupport::LogCapture log;
-  std::unique_ptr<Game> game;
 };
 
 TEST_F(EndUITest, TheLevelRewardFollowsTheStarsAndTheVideoDoublesIt) {
