@@ -168,7 +168,6 @@ class EndUITest : public testsupport::RunningGameTest {
   static constexpr const char* kDayGet = "DayPanel/Board/GetBtn";
   static constexpr const char* kDayVideo = "DayPanel/Board/VideoBtn";
   static constexpr const char* kInterstitial = "AdEvents:interstitial:trigger:end_of_game";
-
 };
 
 TEST_F(EndUITest, TheLevelRewardFollowsTheStarsAndTheVideoDoublesIt) {
