@@ -103,7 +103,9 @@ struct FullMortar : Counter {
         for (int k = 0; k < 6; ++k) world->FixedStep(0.02f);
       }
     }
-    for (int i = 0; i < 300; ++i) world->FixedStep(0.02f);
+    // Twenty seconds: the last pieces poured in come to rest, as they do while the player
+    // still breaks and pours.
+    for (int i = 0; i < 1000; ++i) world->FixedStep(0.02f);
   }
   void Count(benchmark::State& state) const {
     int sleeping = 0;

@@ -1,5 +1,7 @@
 #include "platform/physics/contact_tracker.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 
 #include "platform/physics/collider.h"
@@ -9,8 +11,6 @@
 
 namespace plat {
 namespace {
-
-constexpr size_t kMaxPointsPerPair = 4;
 
 bool Doomed(const GameObject* o) {
   for (; o; o = o->parent()) {
@@ -48,25 +48,35 @@ bool Live(const Ref<Collider>& c) { return c && !Doomed(c->gameObject()); }
 
 }  // namespace
 
-void ContactTracker::Collect(btDispatcher& dispatcher) {
+void ContactTracker::Collect(
+    btDispatcher& dispatcher,
+    const std::function<void(const btPersistentManifold&, PhysicsBody&, PhysicsBody&)>& each) {
   current_.clear();
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int np = m->getNumContacts();
     if (np == 0) continue;
-    const auto* ba = static_cast<const PhysicsBody*>(m->getBody0()->getUserPointer());
-    const auto* bb = static_cast<const PhysicsBody*>(m->getBody1()->getUserPointer());
+    auto* ba = static_cast<PhysicsBody*>(m->getBody0()->getUserPointer());
+    auto* bb = static_cast<PhysicsBody*>(m->getBody1()->getUserPointer());
     if (!ba || !bb || ba->doomed || bb->doomed) continue;
+    if (each) each(*m, *ba, *bb);
     const Rigidbody* ra = Owner(*ba);
     const Rigidbody* rb = Owner(*bb);
-    if (ra && ra == rb) continue;  // a body's own trigger against its own shapes
+    if (ra && ra == rb) continue;          // a body's own trigger against its own shapes
+    const size_t first = current_.size();  // this manifold's pairs start here
+    // Bodies of one collider each (nearly all) name the same pair at every point.
+    const bool plain =
+        (ba->single || ba->members.size() == 1) && (bb->single || bb->members.size() == 1);
+    Collider* plainA = plain ? ba->ColliderAt(0) : nullptr;
+    Collider* plainB = plain ? bb->ColliderAt(0) : nullptr;
+    if (plain && (!plainA || !plainB || plainA == plainB)) continue;
+    const bool eitherDynamic = ba->Dynamic() || bb->Dynamic();
     for (int j = 0; j < np; ++j) {
       const btManifoldPoint& cp = m->getContactPoint(j);
-      Collider* ca = ba->ColliderAt(cp.m_index0);
-      Collider* cb = bb->ColliderAt(cp.m_index1);
+      Collider* ca = plain ? plainA : ba->ColliderAt(cp.m_index0);
+      Collider* cb = plain ? plainB : bb->ColliderAt(cp.m_index1);
       if (!ca || !cb || ca == cb) continue;
-      Pair p;
       ContactPoint pt;
       pt.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
       pt.normal = FromBt(cp.m_normalWorldOnB);
@@ -81,37 +91,56 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
         pt.normal = -pt.normal;
         impulse = -impulse;
       }
+      // Points of one manifold nearly always belong to one pair of colliders.
+      Pair* same = nullptr;
+      for (size_t k = first; k < current_.size() && !same; ++k) {
+        if (current_[k].keyA == ka && current_[k].keyB == kb) same = &current_[k];
+      }
+      if (same) {
+        same->impulseOnA += impulse;
+        if (same->numPoints < static_cast<int>(same->points.size())) {
+          same->points[same->numPoints++] = pt;
+        }
+        continue;
+      }
+      Pair& p = current_.emplace_back();
       p.keyA = ka;
       p.keyB = kb;
       p.a = ca;
       p.b = cb;
       p.trigger = ca->isTrigger() || cb->isTrigger();
       p.sendTrigger = p.trigger && (ra || rb);
-      p.sendCollision = !p.trigger && (ba->Dynamic() || bb->Dynamic());
-      p.points.push_back(pt);
+      p.sendCollision = !p.trigger && eitherDynamic;
+      p.points[0] = pt;
+      p.numPoints = 1;
       p.impulseOnA = impulse;
       p.velocityA = va;
       p.velocityB = vb;
-      current_.push_back(std::move(p));
     }
   }
-  // One entry per pair of colliders, its points and impulses merged.
-  std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) {
-    return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
+  // One entry per pair of colliders, ordered by keys, its points and impulses merged.
+  order_.resize(current_.size());
+  for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
+  std::sort(order_.begin(), order_.end(), [this](uint32_t x, uint32_t y) {
+    const Pair& px = current_[x];
+    const Pair& py = current_[y];
+    return px.keyA != py.keyA ? px.keyA < py.keyA : px.keyB < py.keyB;
   });
-  size_t out = 0;
-  for (size_t i = 0; i < current_.size(); ++i) {
-    if (out > 0 && current_[out - 1].keyA == current_[i].keyA &&
-        current_[out - 1].keyB == current_[i].keyB) {
-      Pair& into = current_[out - 1];
-      into.impulseOnA += current_[i].impulseOnA;
-      if (into.points.size() < kMaxPointsPerPair) into.points.push_back(current_[i].points[0]);
+  merged_.clear();
+  for (uint32_t idx : order_) {
+    Pair& from = current_[idx];
+    if (!merged_.empty() && merged_.back().keyA == from.keyA && merged_.back().keyB == from.keyB) {
+      Pair& into = merged_.back();
+      into.impulseOnA += from.impulseOnA;
+      for (int k = 0; k < from.numPoints && into.numPoints < static_cast<int>(into.points.size());
+           ++k) {
+        into.points[into.numPoints++] = from.points[k];
+      }
     } else {
-      if (out != i) current_[out] = std::move(current_[i]);
-      ++out;
+      merged_.push_back(from);
     }
   }
-  current_.resize(out);
+  current_.swap(merged_);
 }
 
 void ContactTracker::Dispatch() {
@@ -136,6 +165,11 @@ void ContactTracker::Dispatch() {
       ++i;
       ++j;
     }
+  }
+  // The old list's storage takes the next step's contacts.
+  if (current_.capacity() == 0) {
+    before.clear();
+    current_ = std::move(before);
   }
 }
 
@@ -163,14 +197,14 @@ void ContactTracker::SendCollision(const Pair& p) {
   forA.collider = p.b;
   forA.rigidbody = p.b->attachedRigidbody();
   forA.thisCollider = p.a;
-  forA.contacts = p.points;
+  forA.contacts.assign(p.points.begin(), p.points.begin() + p.numPoints);
   forA.relativeVelocity = p.velocityB - p.velocityA;
   forA.impulse = p.impulseOnA;
   Collision forB;
   forB.collider = p.a;
   forB.rigidbody = p.a->attachedRigidbody();
   forB.thisCollider = p.b;
-  forB.contacts = p.points;
+  forB.contacts = forA.contacts;
   for (ContactPoint& c : forB.contacts) c.normal = -c.normal;
   forB.relativeVelocity = -forA.relativeVelocity;
   forB.impulse = -p.impulseOnA;

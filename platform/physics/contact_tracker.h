@@ -1,22 +1,29 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/physics/physics_types.h"
 
 class btDispatcher;
+class btPersistentManifold;
 
 namespace plat {
 
 class Collider;
+struct PhysicsBody;
 
 // Turns Bullet's contact manifolds into begin and end events per pair of colliders, so a
 // trigger or collision is reported once when a contact starts and once when it ends.
 class ContactTracker {
  public:
   // Reads this step's manifolds; runs inside Bullet's tick, while impulses are still there.
-  void Collect(btDispatcher& dispatcher);
+  // `each` is also shown every manifold that has points.
+  void Collect(btDispatcher& dispatcher,
+               const std::function<void(const btPersistentManifold&, PhysicsBody&, PhysicsBody&)>&
+                   each = {});
   // Sends enter and exit notifications for what changed since the last step.
   void Dispatch();
   void Clear();
@@ -30,7 +37,8 @@ class ContactTracker {
     bool trigger = false;
     bool sendCollision = false;
     bool sendTrigger = false;
-    std::vector<ContactPoint> points;  // normals point from b towards a
+    std::array<ContactPoint, 4> points;  // normals point from b towards a
+    int numPoints = 0;
     Vec3 impulseOnA{0.0f};
     Vec3 velocityA{0.0f}, velocityB{0.0f};
   };
@@ -39,6 +47,8 @@ class ContactTracker {
   void SendTrigger(const Pair& p, bool enter);
 
   std::vector<Pair> current_;
+  std::vector<Pair> merged_;
+  std::vector<uint32_t> order_;
   std::vector<Pair> previous_;
 };
 

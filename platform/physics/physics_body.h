@@ -44,12 +44,23 @@ struct PhysicsBody {
   bool inWorld = false;
   bool needsRebuild = true;
   bool doomed = false;
-  bool direct = false;       // the one shape is the body's shape, no compound around it
-  bool movedStatic = false;  // a static the game moves is kept awake so it meets sleepers
+  bool direct = false;  // the one shape is the body's shape, no compound around it
+  // A static the game moves is kept awake while it moves, so it meets sleepers; it goes back
+  // to sleep after kStillStepsToSleep steps in place.
+  bool movedStatic = false;
+  int stillSteps = 0;
   int layer = -1;
   int filterMask = 0;
 
   Vec3 preVelocity{0.0f};  // before the step, for the relative velocity of new contacts
+
+  // A dynamic body that has stayed put a while rests: it is held still, as a static, until
+  // something disturbs it. calmTime counts how long it has stayed near calmPos / calmRot.
+  bool resting = false;
+  float calmTime = 0.0f;
+  Vec3 calmPos{0.0f};
+  Quat calmRot{1, 0, 0, 0};
+  bool driven = false;  // the game set its velocity or pushed it since the last step
 
   bool Dynamic() const;
   // The collider of a compound child, from a contact's or a ray hit's shape index.

@@ -49,6 +49,11 @@ void TightNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher
                        const btDispatcherInfo& info) {
   const btBroadphaseProxy* a = pair.m_pProxy0;
   const btBroadphaseProxy* b = pair.m_pProxy1;
+  // Two bodies at rest keep what they had; most pairs in a settled heap end here.
+  if (!static_cast<const btCollisionObject*>(a->m_clientObject)->isActive() &&
+      !static_cast<const btCollisionObject*>(b->m_clientObject)->isActive()) {
+    return;
+  }
   if (!TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) {
     if (pair.m_algorithm) {
       btManifoldArray manifolds;
@@ -103,6 +108,9 @@ class TightBoxWorld : public btDiscreteDynamicsWorld {
   }
 };
 
+// Rolling and twisting resistance of a dynamic body, as a share of its smallest extent.
+constexpr float kRollingResistance = 0.25f;
+
 // Bullet damps by (1 - d)^dt; this gives the same loss per step as v / (1 + drag * dt).
 float BulletDamping(float drag, float dt) {
   if (drag <= 0.0f) return 0.0f;
@@ -129,6 +137,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   world_ = std::make_unique<TightBoxWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                            config_.get());
   world_->setGravity(ToBt(gravity_));
+  // Boxes of bodies at rest stay as they are; a body the game moves gets its box in PushPose.
+  world_->setForceUpdateAllAabbs(true);
   world_->setInternalTickCallback(&PhysicsWorld::OnTick, this, false);
   layerMasks_.fill(-1);
   fixedDt_ = engine.time().fixedDeltaTime;
@@ -140,6 +150,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  tearingDown_ = true;
   for (Collider* c : colliders_) {
     c->world_ = nullptr;
     c->body_ = nullptr;
@@ -433,6 +444,8 @@ void PhysicsWorld::RebuildShape(PhysicsBody& b) {
 
 void PhysicsWorld::ApplyRigidSettings(PhysicsBody& b) {
   btRigidBody* body = b.body.get();
+  b.resting = false;
+  b.calmTime = 0.0f;
   const Rigidbody* rb = b.rigidbody.Get();
   int flags = body->getCollisionFlags() &
               ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -481,6 +494,10 @@ void PhysicsWorld::ApplyRigidSettings(PhysicsBody& b) {
   const float smallest = std::max(0.0f, std::min({ext.x(), ext.y(), ext.z()}));
   body->setCcdMotionThreshold(smallest * 0.5f);
   body->setCcdSweptSphereRadius(smallest * 0.2f);
+  // Broken pieces are not balls: without resistance to rolling and twisting a heap of them
+  // keeps rocking on single points and never settles.
+  body->setRollingFriction(kRollingResistance * smallest);
+  body->setSpinningFriction(kRollingResistance * smallest);
   if (wasFixed) {
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
@@ -502,6 +519,8 @@ void PhysicsWorld::AddToWorld(PhysicsBody& b) {
 
 void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
   if (!b.inWorld) return;
+  // Whatever rested on it must find out that it is gone.
+  if (!tearingDown_) WakeTouching(b.body.get());
   world_->removeRigidBody(b.body.get());
   b.inWorld = false;
 }
@@ -566,10 +585,12 @@ void PhysicsWorld::PushPose(PhysicsBody& b) {
   body->setWorldTransform(pose);
   if (first || b.Dynamic()) body->setInterpolationWorldTransform(pose);
   if (b.Dynamic()) {
-    body->activate(true);
+    Wake(b);
   } else if (body->isStaticObject() && !first) {
     b.movedStatic = true;
+    b.stillSteps = 0;
     body->forceActivationState(ACTIVE_TAG);
+    if (b.inWorld) WakeTouching(body);
   }
   if (b.inWorld) static_cast<TightBoxWorld&>(*world_).UpdateTightAabb(body);
 }
@@ -617,12 +638,162 @@ void PhysicsWorld::FixedStep(float dt) {
   }
   world_->stepSimulation(dt, 0);
   WriteBack();
+  for (PhysicsBody* b : struck_) {
+    if (b->resting) Wake(*b);
+  }
+  struck_.clear();
+  UpdateRest(dt);
+  for (auto& b : bodies_) {
+    b->driven = false;
+    if (b->movedStatic && b->inWorld && ++b->stillSteps >= kStillStepsToSleep) {
+      b->movedStatic = false;
+      b->body->forceActivationState(ISLAND_SLEEPING);
+    }
+  }
+  if (++stepsSinceSweep_ >= kSweepEvery) {
+    stepsSinceSweep_ = 0;
+    DropIdlePairsNow();
+  }
   contacts_.Dispatch();
+}
+
+// ---- resting ----
+
+void PhysicsWorld::Wake(PhysicsBody& b) {
+  if (!b.body) return;
+  if (b.resting) {
+    ApplyRigidSettings(b);  // gives back mass and inertia, from standstill
+  } else {
+    b.calmTime = 0.0f;
+    b.body->activate(true);
+  }
+}
+
+void PhysicsWorld::Drive(PhysicsBody& b) {
+  Wake(b);
+  b.driven = true;
+}
+
+void PhysicsWorld::Rest(PhysicsBody& b) {
+  btRigidBody* body = b.body.get();
+  body->setLinearVelocity(btVector3(0, 0, 0));
+  body->setAngularVelocity(btVector3(0, 0, 0));
+  body->clearForces();
+  // Massless, Bullet treats it as a fixed obstacle: it joins no island and is never solved.
+  body->setMassProps(0.0f, btVector3(0, 0, 0));
+  body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+  body->updateInertiaTensor();
+  body->forceActivationState(ISLAND_SLEEPING);
+  b.resting = true;
+}
+
+void PhysicsWorld::UpdateRest(float dt) {
+  for (auto& p : bodies_) {
+    PhysicsBody& b = *p;
+    if (b.doomed || !b.inWorld || b.resting || !b.Dynamic()) continue;
+    btRigidBody* body = b.body.get();
+    if (!body->isActive()) {
+      b.calmTime = 0.0f;  // asleep by Bullet's own rule
+      continue;
+    }
+    const btTransform& w = body->getWorldTransform();
+    const Vec3 pos = FromBt(w.getOrigin());
+    const Quat rot = FromBt(w.getRotation());
+    const float turn = 2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(rot, b.calmRot))));
+    if (b.calmTime == 0.0f || glm::length(pos - b.calmPos) > kRestDrift || turn > kRestTurn) {
+      b.calmPos = pos;
+      b.calmRot = rot;
+      b.calmTime = dt;
+      continue;
+    }
+    b.calmTime += dt;
+    if (b.calmTime >= kRestAfter) Rest(b);
+  }
+}
+
+namespace {
+
+PhysicsBody* BodyOf(const btCollisionObject* o) {
+  return static_cast<PhysicsBody*>(o->getUserPointer());
+}
+
+// The speed at which the moving body `mover` meets a body at rest at the contact point.
+float MeetingSpeed(const btCollisionObject* mover, const btVector3& at) {
+  const btRigidBody* rb = btRigidBody::upcast(mover);
+  if (!rb) return 0.0f;
+  return rb->getVelocityInLocalPoint(at - rb->getCenterOfMassPosition()).length();
+}
+
+}  // namespace
+
+void PhysicsWorld::NoteStruck(const btPersistentManifold& m, PhysicsBody& a, PhysicsBody& b) {
+  if (a.resting == b.resting) return;
+  PhysicsBody& still = a.resting ? a : b;
+  const PhysicsBody& moving = a.resting ? b : a;
+  const btCollisionObject* mover = a.resting ? m.getBody1() : m.getBody0();
+  if (!mover->isActive() || !mover->hasContactResponse()) return;
+  if (moving.driven) {
+    struck_.push_back(&still);  // what the game pushes along pushes what it meets
+    return;
+  }
+  for (int j = 0; j < m.getNumContacts(); ++j) {
+    const btManifoldPoint& cp = m.getContactPoint(j);
+    const btVector3& at = a.resting ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA();
+    if (MeetingSpeed(mover, at) > kWakeSpeed) {
+      struck_.push_back(&still);
+      return;
+    }
+  }
+}
+
+namespace {
+
+// Drops the broadphase pairs of two bodies that are both at rest and do not touch. A heap keeps
+// many such pairs from its settling, and every step walks every pair and its manifold; a pair
+// is found again as soon as one of the two moves.
+class DropIdlePairs : public btOverlapCallback {
+ public:
+  bool processOverlap(btBroadphasePair& pair) override {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a->isActive() || b->isActive()) return false;
+    if (!pair.m_algorithm) return true;
+    manifolds_.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds_);
+    for (int i = 0; i < manifolds_.size(); ++i) {
+      if (manifolds_[i]->getNumContacts() > 0) return false;
+    }
+    return true;
+  }
+
+ private:
+  btManifoldArray manifolds_;
+};
+
+}  // namespace
+
+void PhysicsWorld::DropIdlePairsNow() {
+  DropIdlePairs drop;
+  broadphase_->getOverlappingPairCache()->processAllOverlappingPairs(&drop, dispatcher_.get());
+}
+
+void PhysicsWorld::WakeTouching(const btCollisionObject* o) {
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    if (m->getBody0() != o && m->getBody1() != o) continue;
+    PhysicsBody* other = BodyOf(m->getBody0() == o ? m->getBody1() : m->getBody0());
+    if (other && other->resting && !other->doomed) Wake(*other);
+  }
 }
 
 void PhysicsWorld::OnTick(btDynamicsWorld* world, float) {
   auto* self = static_cast<PhysicsWorld*>(world->getWorldUserInfo());
-  self->contacts_.Collect(*self->dispatcher_);
+  self->struck_.clear();
+  self->contacts_.Collect(*self->dispatcher_,
+                          [self](const btPersistentManifold& m, PhysicsBody& a, PhysicsBody& b) {
+                            self->NoteStruck(m, a, b);
+                          });
 }
 
 }  // namespace plat

@@ -15,6 +15,8 @@ class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btDynamicsWorld;
+class btCollisionObject;
+class btPersistentManifold;
 
 namespace plat {
 
@@ -64,6 +66,16 @@ class PhysicsWorld : public EngineSystem {
   bool RaycastFromScreen(const Camera& camera, const Vec2& screenPoint, float maxDistance,
                          int layerMask, RaycastHit& hit, bool queryTriggers = true);
 
+  // A dynamic body that has moved less than kRestDrift and turned less than kRestTurn for
+  // kRestAfter seconds rests: it is held where it is, costs nothing to step and no longer keeps
+  // its neighbours awake. It wakes when the game moves it, pushes it or changes it, when a body
+  // it touches goes away or is moved by the game, when a body the game pushes meets it, and
+  // when any other body meets it faster than kWakeSpeed.
+  static constexpr float kRestAfter = 0.5f;
+  static constexpr float kRestDrift = 0.002f;
+  static constexpr float kRestTurn = 0.05f;
+  static constexpr float kWakeSpeed = 0.3f;
+
   void FixedStep(float dt) override;
   // Brings Transform changes, new, changed and removed colliders into the world now.
   void SyncTransforms();
@@ -97,6 +109,13 @@ class PhysicsWorld : public EngineSystem {
   void CheckBody(PhysicsBody& b);
   void PushPose(PhysicsBody& b);
   void WriteBack();
+  void Wake(PhysicsBody& b);
+  void Drive(PhysicsBody& b);
+  void Rest(PhysicsBody& b);
+  void UpdateRest(float dt);
+  void DropIdlePairsNow();
+  void NoteStruck(const btPersistentManifold& m, PhysicsBody& a, PhysicsBody& b);
+  void WakeTouching(const btCollisionObject* o);
   static void OnTick(btDynamicsWorld* world, float timeStep);
 
   Engine& engine_;
@@ -114,7 +133,12 @@ class PhysicsWorld : public EngineSystem {
   float fixedDt_ = 0.02f;
   bool structureDirty_ = false;
   bool shapesDirty_ = false;
+  bool tearingDown_ = false;
+  static constexpr int kStillStepsToSleep = 2;
+  static constexpr int kSweepEvery = 25;  // steps between sweeps of idle broadphase pairs
+  int stepsSinceSweep_ = 0;
   ContactTracker contacts_;
+  std::vector<PhysicsBody*> struck_;  // resting bodies met this step by a moving one
 };
 
 }  // namespace plat

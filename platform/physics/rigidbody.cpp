@@ -81,8 +81,8 @@ Vec3 Rigidbody::velocity() const {
 
 void Rigidbody::SetVelocity(const Vec3& v) {
   if (PhysicsBody* b = Body(); b && !isKinematic_) {
+    world_->Drive(*b);
     b->body->setLinearVelocity(ToBt(v));
-    b->body->activate(true);
   }
 }
 
@@ -93,8 +93,8 @@ Vec3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
   if (PhysicsBody* b = Body(); b && !isKinematic_) {
+    world_->Drive(*b);
     b->body->setAngularVelocity(ToBt(w));
-    b->body->activate(true);
   }
 }
 
@@ -109,6 +109,7 @@ Vec3 Rigidbody::worldCenterOfMass() const {
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   PhysicsBody* b = Body();
   if (!b || isKinematic_) return;
+  world_->Drive(*b);  // a resting body takes forces only once it moves again
   btRigidBody& body = *b->body;
   switch (mode) {
     case ForceMode::Force:
@@ -124,12 +125,12 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
       body.applyCentralImpulse(ToBt(force * mass_));
       break;
   }
-  body.activate(true);
 }
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode) {
   PhysicsBody* b = Body();
   if (!b || isKinematic_) return;
+  world_->Drive(*b);  // a resting body takes forces only once it moves again
   btRigidBody& body = *b->body;
   const btVector3 rel = ToBt(position) - body.getWorldTransform().getOrigin();
   switch (mode) {
@@ -146,12 +147,12 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, Forc
       body.applyImpulse(ToBt(force * mass_), rel);
       break;
   }
-  body.activate(true);
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   PhysicsBody* b = Body();
   if (!b || isKinematic_) return;
+  world_->Drive(*b);  // a resting body takes forces only once it moves again
   btRigidBody& body = *b->body;
   const btMatrix3x3 inertia = body.getInvInertiaTensorWorld().inverse();
   switch (mode) {
@@ -168,7 +169,6 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
       body.applyTorqueImpulse(inertia * ToBt(torque));
       break;
   }
-  body.activate(true);
 }
 
 void Rigidbody::MovePosition(const Vec3& position) { transform()->SetPosition(position); }
@@ -183,7 +183,7 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
-  if (PhysicsBody* b = Body(); b && !isKinematic_) b->body->activate(true);
+  if (PhysicsBody* b = Body(); b && !isKinematic_) world_->Wake(*b);
 }
 
 bool Rigidbody::IsSleeping() const {

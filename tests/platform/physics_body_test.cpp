@@ -189,6 +189,144 @@ TEST_F(PhysicsBodyTest, DestroyedFloorIsGoneInTheNextStep) {
   EXPECT_EQ(world().bodyCount(), before - 2);
 }
 
+// ---- resting ----
+
+class RestTest : public PhysicsBodyTest {
+ public:
+  GameObject* MakeBox(const char* name, Vec3 pos, Vec3 size, bool body) {
+    return Box(name, pos, size, body);
+  }
+  void Destroy(GameObject* o) { engine().scene().Destroy(o); }
+
+ protected:
+  bool RestsWithin(Rigidbody* rb, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (rb->IsSleeping()) return true;
+      Steps(1);
+    }
+    return rb->IsSleeping();
+  }
+};
+
+TEST_F(RestTest, ABodyThatStaysPutRestsAndIsHeldWhereItIs) {
+  Floor();
+  GameObject* cube = Box("Cube", Vec3(0, 0.6f, 0), Vec3(1), true);
+  auto* rb = cube->GetComponent<Rigidbody>();
+  ASSERT_TRUE(RestsWithin(rb, 100));
+  const Vec3 at = cube->transform()->position();
+  EXPECT_NEAR(at.y, 0.5f, 0.03f);
+  Steps(100);
+  EXPECT_TRUE(rb->IsSleeping());
+  EXPECT_EQ(cube->transform()->position(), at);
+  EXPECT_EQ(rb->velocity(), Vec3(0.0f));
+}
+
+// What wakes a body at rest beside another one at rest: each case disturbs the cube on the left.
+struct WakeCase {
+  const char* name;
+  void (*disturb)(RestTest& t, GameObject* cube, GameObject* floor);
+  bool cubeFalls;  // else it is pushed along x
+};
+
+class WakeTest : public RestTest, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(WakeTest, ARestingBodyMovesAgainWhenDisturbed) {
+  GameObject* floor = Box("Floor", Vec3(0, -0.5f, 0), Vec3(6, 1, 6), false);
+  GameObject* cube = Box("Cube", Vec3(0, 0.5f, 0), Vec3(1), true);
+  GameObject* other = Box("Other", Vec3(1.2f, 0.5f, 0), Vec3(1), true);
+  ASSERT_TRUE(RestsWithin(cube->GetComponent<Rigidbody>(), 200));
+  ASSERT_TRUE(RestsWithin(other->GetComponent<Rigidbody>(), 200));
+  Steps(60);  // long enough for the idle pairs between them to be dropped
+  const Vec3 at = cube->transform()->position();
+  GetParam().disturb(*this, cube, floor);
+  Steps(25);
+  if (GetParam().cubeFalls) {
+    EXPECT_LT(cube->transform()->position().y, at.y - 0.2f);
+  } else {
+    EXPECT_GT(cube->transform()->position().x, at.x + 0.05f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disturbances, WakeTest,
+    ::testing::Values(
+        WakeCase{"Pushed",
+                 [](RestTest&, GameObject* cube, GameObject*) {
+                   cube->GetComponent<Rigidbody>()->AddForce(Vec3(3, 0, 0),
+                                                             ForceMode::VelocityChange);
+                 },
+                 false},
+        WakeCase{"GivenAVelocity",
+                 [](RestTest&, GameObject* cube, GameObject*) {
+                   cube->GetComponent<Rigidbody>()->SetVelocity(Vec3(3, 0, 0));
+                 },
+                 false},
+        WakeCase{"SupportDestroyed",
+                 [](RestTest& t, GameObject*, GameObject* floor) { t.Destroy(floor); }, true},
+        WakeCase{"SupportMovedAway",
+                 [](RestTest&, GameObject*, GameObject* floor) {
+                   floor->transform()->SetPosition(Vec3(0, -3, 0));
+                 },
+                 true},
+        WakeCase{"StruckByAThrownBody",
+                 [](RestTest& t, GameObject*, GameObject*) {
+                   GameObject* ball = t.MakeBox("Ball", Vec3(-2.0f, 0.6f, 0), Vec3(0.3f), true);
+                   ball->GetComponent<Rigidbody>()->SetMass(20.0f);
+                   ball->GetComponent<Rigidbody>()->SetVelocity(Vec3(6, 0, 0));
+                 },
+                 false}),
+    [](const ::testing::TestParamInfo<WakeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RestTest, APushedBodyWakesTheRestingBodyItMeetsHoweverSlowly) {
+  // Weightless, so that only the push moves them.
+  GameObject* pusher = Box("Pusher", Vec3(0, 0.5f, 0), Vec3(1), true);
+  GameObject* target = Box("Target", Vec3(1.05f, 0.5f, 0), Vec3(1), true);
+  auto* prb = pusher->GetComponent<Rigidbody>();
+  auto* trb = target->GetComponent<Rigidbody>();
+  prb->SetUseGravity(false);
+  trb->SetUseGravity(false);
+  ASSERT_TRUE(RestsWithin(prb, 200));
+  ASSERT_TRUE(RestsWithin(trb, 200));
+  Steps(60);
+  // Slower than a bump that wakes a body by itself; the push goes on every step.
+  for (int i = 0; i < 100; ++i) {
+    prb->SetVelocity(Vec3(0.1f, 0, 0));
+    Steps(1);
+  }
+  EXPECT_GT(target->transform()->position().x, 1.05f + 0.1f);
+  EXPECT_LT(pusher->transform()->position().x + 1.0f, target->transform()->position().x + 0.01f)
+      << "the pusher does not pass into the target";
+}
+
+TEST_F(RestTest, AHeapOfSmallPiecesSettles) {
+  // A bowl-sized box of walls and a few dozen centimetre chips poured in.
+  Box("Bottom", Vec3(0, -0.05f, 0), Vec3(0.3f, 0.1f, 0.3f), false);
+  for (int side = 0; side < 4; ++side) {
+    const float s = side < 2 ? 1.0f : -1.0f;
+    const Vec3 pos = side % 2 == 0 ? Vec3(0.16f * s, 0.2f, 0) : Vec3(0, 0.2f, 0.16f * s);
+    const Vec3 size = side % 2 == 0 ? Vec3(0.02f, 0.4f, 0.34f) : Vec3(0.34f, 0.4f, 0.02f);
+    Box("Wall", pos, size, false);
+  }
+  std::vector<Rigidbody*> pieces;
+  for (int i = 0; i < 40; ++i) {
+    GameObject* o = engine().scene().CreateObject("Chip");
+    const float a = 2.4f * static_cast<float>(i);
+    const float r = 0.01f + 0.07f * static_cast<float>((i * 7) % 10) / 10.0f;
+    o->transform()->SetPosition(Vec3(r * std::cos(a), 0.25f, r * std::sin(a)));
+    o->transform()->SetRotation(glm::angleAxis(a, glm::normalize(Vec3(1, 2, 3))));
+    o->AddComponent<BoxCollider>()->SetSize(Vec3(0.02f, 0.012f, 0.016f));
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->SetMass(0.004f);
+    pieces.push_back(rb);
+    Steps(5);  // poured in one by one
+  }
+  Steps(750);  // fifteen seconds
+  int resting = 0;
+  for (Rigidbody* rb : pieces) resting += rb->IsSleeping() ? 1 : 0;
+  EXPECT_GE(resting, 38) << "of 40";
+  for (Rigidbody* rb : pieces) EXPECT_GT(rb->transform()->position().y, -0.01f) << "none fell out";
+}
+
 TEST_F(PhysicsBodyTest, LayerMatrixFiltersBothWays) {
   world().IgnoreLayerCollision(NameToLayer("Broken"), NameToLayer("Default"));
   Floor();

@@ -99,6 +99,19 @@ TEST_F(PhysicsTriggerTest, KinematicTriggerFindsASleepingPieceAndRefiresAfterRee
   EXPECT_EQ(heard->events, (Events{"enter Piece", "exit Piece", "enter Piece"}));
 }
 
+TEST_F(PhysicsTriggerTest, APieceAtRestInATriggerStaysInsideItUntilItLeaves) {
+  Floor();
+  auto* zone = Volume("Zone", Vec3(0, 0.5f, 0), Vec3(2))->AddComponent<Recorder>();
+  GameObject* piece = Ball("Piece", Vec3(0, 0.3f, 0), 0.2f);
+  auto* rb = piece->GetComponent<Rigidbody>();
+  Steps(300);
+  ASSERT_TRUE(rb->IsSleeping());
+  EXPECT_EQ(zone->events, (Events{"enter Piece"}));
+  rb->SetVelocity(Vec3(8, 0, 0));
+  Steps(40);
+  EXPECT_EQ(zone->events, (Events{"enter Piece", "exit Piece"}));
+}
+
 TEST_F(PhysicsTriggerTest, StaticTriggerNeedsABodyOnTheOtherSide) {
   auto* zone = Volume("Zone", Vec3(0), Vec3(2))->AddComponent<Recorder>();
   GameObject* loose = Object("Loose", Vec3(5, 0, 0));
