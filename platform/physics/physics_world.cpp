@@ -108,8 +108,9 @@ class TightBoxWorld : public btDiscreteDynamicsWorld {
   }
 };
 
-// Rolling and twisting resistance of a dynamic body, as a share of its smallest extent.
-constexpr float kRollingResistance = 0.25f;
+// Rolling and twisting resistance of a dynamic body: its smallest extent, up to a centimetre.
+constexpr float kRollingResistance = 1.0f;
+constexpr float kMostRollingResistance = 0.01f;
 
 // Bullet damps by (1 - d)^dt; this gives the same loss per step as v / (1 + drag * dt).
 float BulletDamping(float drag, float dt) {
@@ -496,8 +497,9 @@ void PhysicsWorld::ApplyRigidSettings(PhysicsBody& b) {
   body->setCcdSweptSphereRadius(smallest * 0.2f);
   // Broken pieces are not balls: without resistance to rolling and twisting a heap of them
   // keeps rocking on single points and never settles.
-  body->setRollingFriction(kRollingResistance * smallest);
-  body->setSpinningFriction(kRollingResistance * smallest);
+  const float rolling = std::min(kRollingResistance * smallest, kMostRollingResistance);
+  body->setRollingFriction(rolling);
+  body->setSpinningFriction(rolling);
   if (wasFixed) {
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
