@@ -12,6 +12,8 @@
 namespace plat {
 namespace {
 
+constexpr int kMaxPoints = 4;  // a pair's points kept for its collision report
+
 bool Doomed(const GameObject* o) {
   for (; o; o = o->parent()) {
     if (o->destroyPending()) return true;
@@ -52,6 +54,7 @@ void ContactTracker::Collect(
     btDispatcher& dispatcher,
     const std::function<void(const btPersistentManifold&, PhysicsBody&, PhysicsBody&)>& each) {
   current_.clear();
+  points_.clear();
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -98,8 +101,9 @@ void ContactTracker::Collect(
       }
       if (same) {
         same->impulseOnA += impulse;
-        if (same->numPoints < static_cast<int>(same->points.size())) {
-          same->points[same->numPoints++] = pt;
+        if (same->numPoints < kMaxPoints) {
+          same->point[same->numPoints++] = static_cast<uint32_t>(points_.size());
+          points_.push_back(pt);
         }
         continue;
       }
@@ -111,8 +115,9 @@ void ContactTracker::Collect(
       p.trigger = ca->isTrigger() || cb->isTrigger();
       p.sendTrigger = p.trigger && (ra || rb);
       p.sendCollision = !p.trigger && eitherDynamic;
-      p.points[0] = pt;
+      p.point[0] = static_cast<uint32_t>(points_.size());
       p.numPoints = 1;
+      points_.push_back(pt);
       p.impulseOnA = impulse;
       p.velocityA = va;
       p.velocityB = vb;
@@ -120,21 +125,20 @@ void ContactTracker::Collect(
   }
   // One entry per pair of colliders, ordered by keys, its points and impulses merged.
   order_.resize(current_.size());
-  for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
-  std::sort(order_.begin(), order_.end(), [this](uint32_t x, uint32_t y) {
-    const Pair& px = current_[x];
-    const Pair& py = current_[y];
-    return px.keyA != py.keyA ? px.keyA < py.keyA : px.keyB < py.keyB;
+  for (size_t i = 0; i < order_.size(); ++i) {
+    order_[i] = Order{current_[i].keyA, current_[i].keyB, static_cast<uint32_t>(i)};
+  }
+  std::sort(order_.begin(), order_.end(), [](const Order& x, const Order& y) {
+    return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
   });
   merged_.clear();
-  for (uint32_t idx : order_) {
-    Pair& from = current_[idx];
+  for (const Order& o : order_) {
+    const Pair& from = current_[o.index];
     if (!merged_.empty() && merged_.back().keyA == from.keyA && merged_.back().keyB == from.keyB) {
       Pair& into = merged_.back();
       into.impulseOnA += from.impulseOnA;
-      for (int k = 0; k < from.numPoints && into.numPoints < static_cast<int>(into.points.size());
-           ++k) {
-        into.points[into.numPoints++] = from.points[k];
+      for (int k = 0; k < from.numPoints && into.numPoints < kMaxPoints; ++k) {
+        into.point[into.numPoints++] = from.point[k];
       }
     } else {
       merged_.push_back(from);
@@ -197,7 +201,7 @@ void ContactTracker::SendCollision(const Pair& p) {
   forA.collider = p.b;
   forA.rigidbody = p.b->attachedRigidbody();
   forA.thisCollider = p.a;
-  forA.contacts.assign(p.points.begin(), p.points.begin() + p.numPoints);
+  for (int k = 0; k < p.numPoints; ++k) forA.contacts.push_back(points_[p.point[k]]);
   forA.relativeVelocity = p.velocityB - p.velocityA;
   forA.impulse = p.impulseOnA;
   Collision forB;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -37,7 +36,7 @@ class ContactTracker {
     bool trigger = false;
     bool sendCollision = false;
     bool sendTrigger = false;
-    std::array<ContactPoint, 4> points;  // normals point from b towards a
+    uint32_t point[4];  // into points_; normals point from b towards a
     int numPoints = 0;
     Vec3 impulseOnA{0.0f};
     Vec3 velocityA{0.0f}, velocityB{0.0f};
@@ -46,9 +45,15 @@ class ContactTracker {
   void SendCollision(const Pair& p);
   void SendTrigger(const Pair& p, bool enter);
 
+  struct Order {
+    uint64_t keyA, keyB;
+    uint32_t index;
+  };
+
   std::vector<Pair> current_;
   std::vector<Pair> merged_;
-  std::vector<uint32_t> order_;
+  std::vector<Order> order_;
+  std::vector<ContactPoint> points_;  // this step's points
   std::vector<Pair> previous_;
 };
 
