@@ -60,7 +60,8 @@ struct PhysicsBody {
   float calmTime = 0.0f;
   Vec3 calmPos{0.0f};
   Quat calmRot{1, 0, 0, 0};
-  bool driven = false;  // the game set its velocity or pushed it since the last step
+  bool driven = false;        // the game set its velocity or pushed it since the last step
+  bool wakeTouching = false;  // moved by the game: the resting bodies it touches wake
 
   bool Dynamic() const;
   // The collider of a compound child, from a contact's or a ray hit's shape index.

@@ -139,7 +139,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
                                            config_.get());
   world_->setGravity(ToBt(gravity_));
   // Boxes of bodies at rest stay as they are; a body the game moves gets its box in PushPose.
-  world_->setForceUpdateAllAabbs(true);
+  world_->setForceUpdateAllAabbs(false);
   world_->setInternalTickCallback(&PhysicsWorld::OnTick, this, false);
   layerMasks_.fill(-1);
   fixedDt_ = engine.time().fixedDeltaTime;
@@ -592,7 +592,8 @@ void PhysicsWorld::PushPose(PhysicsBody& b) {
     b.movedStatic = true;
     b.stillSteps = 0;
     body->forceActivationState(ACTIVE_TAG);
-    if (b.inWorld) WakeTouching(body);
+    b.wakeTouching = true;  // what rests on it wakes before the next step
+    anyWakeTouching_ = true;
   }
   if (b.inWorld) static_cast<TightBoxWorld&>(*world_).UpdateTightAabb(body);
 }
@@ -638,6 +639,7 @@ void PhysicsWorld::FixedStep(float dt) {
       b->preVelocity = FromBt(b->body->getLinearVelocity());
     }
   }
+  if (anyWakeTouching_) WakeTouchingMoved();
   world_->stepSimulation(dt, 0);
   WriteBack();
   for (PhysicsBody* b : struck_) {
@@ -787,6 +789,21 @@ void PhysicsWorld::WakeTouching(const btCollisionObject* o) {
     PhysicsBody* other = BodyOf(m->getBody0() == o ? m->getBody1() : m->getBody0());
     if (other && other->resting && !other->doomed) Wake(*other);
   }
+}
+
+void PhysicsWorld::WakeTouchingMoved() {
+  anyWakeTouching_ = false;
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    PhysicsBody* a = BodyOf(m->getBody0());
+    PhysicsBody* b = BodyOf(m->getBody1());
+    if (!a || !b || a->resting == b->resting) continue;
+    PhysicsBody& still = a->resting ? *a : *b;
+    const PhysicsBody& moved = a->resting ? *b : *a;
+    if (moved.wakeTouching && !still.doomed) Wake(still);
+  }
+  for (auto& b : bodies_) b->wakeTouching = false;
 }
 
 void PhysicsWorld::OnTick(btDynamicsWorld* world, float) {

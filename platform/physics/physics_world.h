@@ -116,6 +116,7 @@ class PhysicsWorld : public EngineSystem {
   void DropIdlePairsNow();
   void NoteStruck(const btPersistentManifold& m, PhysicsBody& a, PhysicsBody& b);
   void WakeTouching(const btCollisionObject* o);
+  void WakeTouchingMoved();
   static void OnTick(btDynamicsWorld* world, float timeStep);
 
   Engine& engine_;
@@ -134,6 +135,7 @@ class PhysicsWorld : public EngineSystem {
   bool structureDirty_ = false;
   bool shapesDirty_ = false;
   bool tearingDown_ = false;
+  bool anyWakeTouching_ = false;  // some body has wakeTouching set
   static constexpr int kStillStepsToSleep = 2;
   static constexpr int kSweepEvery = 25;  // steps between sweeps of idle broadphase pairs
   int stepsSinceSweep_ = 0;
