@@ -129,6 +129,24 @@ BENCHMARK(BM_MortarStepBrokenLevelStill)
     ->ArgName("pieces")
     ->Unit(benchmark::kMicrosecond);
 
+// The heap at rest but one piece woken before each step, so that the world really steps: what
+// a settled heap costs while something in the shop moves.
+void BM_MortarStepBrokenLevelOneAwake(benchmark::State& state) {
+  FullMortar mortar(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    mortar.bodies.front()->WakeUp();
+    state.ResumeTiming();
+    mortar.world->FixedStep(0.02f);
+  }
+  mortar.Count(state);
+}
+BENCHMARK(BM_MortarStepBrokenLevelOneAwake)
+    ->Arg(120)
+    ->Arg(kEveryPiece)
+    ->ArgName("pieces")
+    ->Unit(benchmark::kMicrosecond);
+
 // While the rod grinds, the pile is kept moving: no piece sleeps.
 void BM_MortarStepBrokenLevelStirred(benchmark::State& state) {
   FullMortar mortar(static_cast<int>(state.range(0)));

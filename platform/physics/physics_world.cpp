@@ -174,6 +174,7 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
 
 void PhysicsWorld::SetGravity(const Vec3& g) {
   gravity_ = g;
+  changed_ = true;
   world_->setGravity(ToBt(g));
   for (auto& b : bodies_) {
     if (b->body && b->Dynamic()) ApplyRigidSettings(*b);
@@ -447,6 +448,7 @@ void PhysicsWorld::ApplyRigidSettings(PhysicsBody& b) {
   btRigidBody* body = b.body.get();
   b.resting = false;
   b.calmTime = 0.0f;
+  changed_ = true;
   const Rigidbody* rb = b.rigidbody.Get();
   int flags = body->getCollisionFlags() &
               ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -514,6 +516,7 @@ void PhysicsWorld::AddToWorld(PhysicsBody& b) {
   b.filterMask = layerMasks_[b.layer];
   world_->addRigidBody(b.body.get(), 1 << b.layer, b.filterMask);
   b.inWorld = true;
+  changed_ = true;
   if (b.movedStatic) b.body->forceActivationState(ACTIVE_TAG);
   // A re-added sleeper wakes so its contacts are found again at once.
   if (b.Dynamic()) b.body->activate(true);
@@ -525,6 +528,7 @@ void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
   if (!tearingDown_) WakeTouching(b.body.get());
   world_->removeRigidBody(b.body.get());
   b.inWorld = false;
+  changed_ = true;
 }
 
 // ---- per-step sync ----
@@ -579,6 +583,7 @@ void PhysicsWorld::PushPose(PhysicsBody& b) {
   const Quat q = t->rotation();
   if (b.poseKnown && !Moved(p, b.lastPos) && !Turned(q, b.lastRot)) return;
   const bool first = !b.poseKnown;
+  changed_ = true;
   b.lastPos = p;
   b.lastRot = q;
   b.poseKnown = true;
@@ -640,6 +645,13 @@ void PhysicsWorld::FixedStep(float dt) {
     }
   }
   if (anyWakeTouching_) WakeTouchingMoved();
+  if (!changed_ && !AnyAwake()) {
+    // Nothing was moved, changed or woken and nothing moves by itself: a step would leave every
+    // pose and contact as it is.
+    for (auto& b : bodies_) b->driven = false;
+    return;
+  }
+  changed_ = false;
   world_->stepSimulation(dt, 0);
   WriteBack();
   for (PhysicsBody* b : struck_) {
@@ -652,6 +664,7 @@ void PhysicsWorld::FixedStep(float dt) {
     if (b->movedStatic && b->inWorld && ++b->stillSteps >= kStillStepsToSleep) {
       b->movedStatic = false;
       b->body->forceActivationState(ISLAND_SLEEPING);
+      changed_ = true;
     }
   }
   if (++stepsSinceSweep_ >= kSweepEvery) {
@@ -670,6 +683,7 @@ void PhysicsWorld::Wake(PhysicsBody& b) {
   } else {
     b.calmTime = 0.0f;
     b.body->activate(true);
+    changed_ = true;
   }
 }
 
@@ -689,6 +703,14 @@ void PhysicsWorld::Rest(PhysicsBody& b) {
   body->updateInertiaTensor();
   body->forceActivationState(ISLAND_SLEEPING);
   b.resting = true;
+  changed_ = true;
+}
+
+bool PhysicsWorld::AnyAwake() const {
+  for (const auto& b : bodies_) {
+    if (b->inWorld && b->body->isActive() && (b->Dynamic() || b->movedStatic)) return true;
+  }
+  return false;
 }
 
 void PhysicsWorld::UpdateRest(float dt) {

@@ -113,6 +113,7 @@ class PhysicsWorld : public EngineSystem {
   void Drive(PhysicsBody& b);
   void Rest(PhysicsBody& b);
   void UpdateRest(float dt);
+  bool AnyAwake() const;
   void DropIdlePairsNow();
   void NoteStruck(const btPersistentManifold& m, PhysicsBody& a, PhysicsBody& b);
   void WakeTouching(const btCollisionObject* o);
@@ -135,6 +136,7 @@ class PhysicsWorld : public EngineSystem {
   bool structureDirty_ = false;
   bool shapesDirty_ = false;
   bool tearingDown_ = false;
+  bool changed_ = true;           // a body was added, removed, moved, changed, woken or put to rest
   bool anyWakeTouching_ = false;  // some body has wakeTouching set
   static constexpr int kStillStepsToSleep = 2;
   static constexpr int kSweepEvery = 25;  // steps between sweeps of idle broadphase pairs
