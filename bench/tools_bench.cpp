@@ -1,7 +1,8 @@
 // The hands-on tools' costs. One fixed physics step of a five-material level's pieces lying in
 // the mortar: as many as the hammer's ten seconds make (about 30 splits) and every piece split as
-// deep as its material lets the hammer go; still, and stirred by the rod. One hammer strike (hit
-// effect, expression, demolition), alone and with the physics step that builds the fragments.
+// deep as its material lets the hammer go; at rest, at rest but for one piece, and stirred by the
+// rod. One hammer strike (hit effect, expression, demolition), alone and with the physics step
+// that builds the fragments.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
