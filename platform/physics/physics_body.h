@@ -61,7 +61,7 @@ struct PhysicsBody {
   Vec3 calmPos{0.0f};
   Quat calmRot{1, 0, 0, 0};
   bool driven = false;        // the game set its velocity or pushed it since the last step
-  bool wakeTouching = false;  // moved by the game: the resting bodies it touches wake
+  bool wakeTouching = false;  // moved by the game or going away: what rests on it wakes
 
   bool Dynamic() const;
   // The collider of a compound child, from a contact's or a ray hit's shape index.

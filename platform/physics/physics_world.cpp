@@ -525,7 +525,10 @@ void PhysicsWorld::AddToWorld(PhysicsBody& b) {
 void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
   if (!b.inWorld) return;
   // Whatever rested on it must find out that it is gone.
-  if (!tearingDown_) WakeTouching(b.body.get());
+  if (!tearingDown_) {
+    b.wakeTouching = true;
+    WakeTouchingMarked();
+  }
   world_->removeRigidBody(b.body.get());
   b.inWorld = false;
   changed_ = true;
@@ -644,7 +647,7 @@ void PhysicsWorld::FixedStep(float dt) {
       b->preVelocity = FromBt(b->body->getLinearVelocity());
     }
   }
-  if (anyWakeTouching_) WakeTouchingMoved();
+  if (anyWakeTouching_) WakeTouchingMarked();
   if (!changed_ && !AnyAwake()) {
     // Nothing was moved, changed or woken and nothing moves by itself: a step would leave every
     // pose and contact as it is.
@@ -803,17 +806,7 @@ void PhysicsWorld::DropIdlePairsNow() {
   broadphase_->getOverlappingPairCache()->processAllOverlappingPairs(&drop, dispatcher_.get());
 }
 
-void PhysicsWorld::WakeTouching(const btCollisionObject* o) {
-  const int n = dispatcher_->getNumManifolds();
-  for (int i = 0; i < n; ++i) {
-    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    if (m->getBody0() != o && m->getBody1() != o) continue;
-    PhysicsBody* other = BodyOf(m->getBody0() == o ? m->getBody1() : m->getBody0());
-    if (other && other->resting && !other->doomed) Wake(*other);
-  }
-}
-
-void PhysicsWorld::WakeTouchingMoved() {
+void PhysicsWorld::WakeTouchingMarked() {
   anyWakeTouching_ = false;
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -822,8 +815,8 @@ void PhysicsWorld::WakeTouchingMoved() {
     PhysicsBody* b = BodyOf(m->getBody1());
     if (!a || !b || a->resting == b->resting) continue;
     PhysicsBody& still = a->resting ? *a : *b;
-    const PhysicsBody& moved = a->resting ? *b : *a;
-    if (moved.wakeTouching && !still.doomed) Wake(still);
+    const PhysicsBody& other = a->resting ? *b : *a;
+    if (other.wakeTouching && !still.doomed) Wake(still);
   }
   for (auto& b : bodies_) b->wakeTouching = false;
 }

@@ -15,7 +15,6 @@ class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btDynamicsWorld;
-class btCollisionObject;
 class btPersistentManifold;
 
 namespace plat {
@@ -116,8 +115,8 @@ class PhysicsWorld : public EngineSystem {
   bool AnyAwake() const;
   void DropIdlePairsNow();
   void NoteStruck(const btPersistentManifold& m, PhysicsBody& a, PhysicsBody& b);
-  void WakeTouching(const btCollisionObject* o);
-  void WakeTouchingMoved();
+  // Wakes the resting bodies that touch a body marked wakeTouching, and clears the marks.
+  void WakeTouchingMarked();
   static void OnTick(btDynamicsWorld* world, float timeStep);
 
   Engine& engine_;
