@@ -63,6 +63,7 @@ void ContactTracker::Collect(
     auto* ba = static_cast<PhysicsBody*>(m->getBody0()->getUserPointer());
     auto* bb = static_cast<PhysicsBody*>(m->getBody1()->getUserPointer());
     if (!ba || !bb || ba->doomed || bb->doomed) continue;
+    if (ba->contactsFrozen && bb->contactsFrozen) continue;  // its pairs are kept below
     if (each) each(*m, *ba, *bb);
     const Rigidbody* ra = Owner(*ba);
     const Rigidbody* rb = Owner(*bb);
@@ -87,7 +88,10 @@ void ContactTracker::Collect(
       Vec3 impulse = FromBt(cp.m_normalWorldOnB) * cp.getAppliedImpulse();
       Vec3 va = ba->preVelocity, vb = bb->preVelocity;
       uint64_t ka = Ref<Collider>(ca).Key(), kb = Ref<Collider>(cb).Key();
+      const PhysicsBody* pa = ba;
+      const PhysicsBody* pb = bb;
       if (ka > kb) {
+        std::swap(pa, pb);
         std::swap(ca, cb);
         std::swap(ka, kb);
         std::swap(va, vb);
@@ -112,6 +116,8 @@ void ContactTracker::Collect(
       p.keyB = kb;
       p.a = ca;
       p.b = cb;
+      p.bodyA = pa;
+      p.bodyB = pb;
       p.trigger = ca->isTrigger() || cb->isTrigger();
       p.sendTrigger = p.trigger && (ra || rb);
       p.sendCollision = !p.trigger && eitherDynamic;
@@ -144,7 +150,41 @@ void ContactTracker::Collect(
       merged_.push_back(from);
     }
   }
-  current_.swap(merged_);
+  // The pairs of unread manifolds, as the last read found them (previous_ is in key order).
+  kept_.clear();
+  for (const Pair& p : previous_) {
+    if (p.bodyA && p.bodyB && p.bodyA->contactsFrozen && p.bodyB->contactsFrozen) {
+      Pair& k = kept_.emplace_back(p);
+      k.numPoints = 0;  // its points were last step's; a kept pair is never reported as new
+    }
+  }
+  if (kept_.empty()) {
+    current_.swap(merged_);
+    return;
+  }
+  current_.clear();
+  auto less = [](const Pair& x, const Pair& y) {
+    return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
+  };
+  size_t i = 0, j = 0;
+  while (i < merged_.size() || j < kept_.size()) {
+    if (j >= kept_.size() || (i < merged_.size() && less(merged_[i], kept_[j]))) {
+      current_.push_back(merged_[i++]);
+    } else if (i >= merged_.size() || less(kept_[j], merged_[i])) {
+      current_.push_back(kept_[j++]);
+    } else {
+      current_.push_back(merged_[i++]);  // read again this step: the fresh one counts
+      ++j;
+    }
+  }
+}
+
+void ContactTracker::Forget(const PhysicsBody* body) {
+  // The pairs stay, so the next step still reports their end.
+  for (Pair& p : previous_) {
+    if (p.bodyA == body) p.bodyA = nullptr;
+    if (p.bodyB == body) p.bodyB = nullptr;
+  }
 }
 
 void ContactTracker::Dispatch() {
@@ -180,6 +220,7 @@ void ContactTracker::Dispatch() {
 void ContactTracker::Clear() {
   current_.clear();
   previous_.clear();
+  kept_.clear();
 }
 
 void ContactTracker::SendTrigger(const Pair& p, bool enter) {

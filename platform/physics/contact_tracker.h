@@ -19,13 +19,17 @@ struct PhysicsBody;
 class ContactTracker {
  public:
   // Reads this step's manifolds; runs inside Bullet's tick, while impulses are still there.
-  // `each` is also shown every manifold that has points.
+  // `each` is also shown every manifold that has points. A manifold between two bodies whose
+  // contactsFrozen is set is not read: nothing can have changed it since the last read, so the
+  // pairs the last read found between them are kept as they were.
   void Collect(btDispatcher& dispatcher,
                const std::function<void(const btPersistentManifold&, PhysicsBody&, PhysicsBody&)>&
                    each = {});
   // Sends enter and exit notifications for what changed since the last step.
   void Dispatch();
   void Clear();
+  // The body is about to be freed: the pairs of the last read no longer point at it.
+  void Forget(const PhysicsBody* body);
 
   size_t touchingPairs() const { return previous_.size(); }
 
@@ -33,6 +37,8 @@ class ContactTracker {
   struct Pair {
     uint64_t keyA = 0, keyB = 0;
     Ref<Collider> a, b;
+    const PhysicsBody* bodyA = nullptr;  // the bodies the two colliders belong to, or none if freed
+    const PhysicsBody* bodyB = nullptr;
     bool trigger = false;
     bool sendCollision = false;
     bool sendTrigger = false;
@@ -52,6 +58,7 @@ class ContactTracker {
 
   std::vector<Pair> current_;
   std::vector<Pair> merged_;
+  std::vector<Pair> kept_;  // last read's pairs between two bodies whose contacts are frozen
   std::vector<Order> order_;
   std::vector<ContactPoint> points_;  // this step's points
   std::vector<Pair> previous_;

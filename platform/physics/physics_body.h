@@ -63,6 +63,12 @@ struct PhysicsBody {
   bool driven = false;        // the game set its velocity or pushed it since the last step
   bool wakeTouching = false;  // moved by the game or going away: what rests on it wakes
 
+  // Contact reading: idleSince is the contact read from which the body has been found inactive
+  // at every read (0 while active). Two bodies inactive since before this read had their
+  // contacts left as they were by this step, so the contacts read last time still hold.
+  uint32_t idleSince = 0;
+  bool contactsFrozen = false;
+
   bool Dynamic() const;
   // The collider of a compound child, from a contact's or a ray hit's shape index.
   Collider* ColliderAt(int childIndex) const;

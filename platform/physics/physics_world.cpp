@@ -337,6 +337,7 @@ void PhysicsWorld::RebuildMembership() {
   std::erase_if(bodies_, [this](const std::unique_ptr<PhysicsBody>& b) {
     if (!b->doomed) return false;
     RemoveFromWorld(*b);
+    contacts_.Forget(b.get());
     return true;
   });
 }
@@ -531,6 +532,8 @@ void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
   }
   world_->removeRigidBody(b.body.get());
   b.inWorld = false;
+  b.idleSince = 0;
+  b.contactsFrozen = false;
   changed_ = true;
 }
 
@@ -824,6 +827,18 @@ void PhysicsWorld::WakeTouchingMarked() {
 void PhysicsWorld::OnTick(btDynamicsWorld* world, float) {
   auto* self = static_cast<PhysicsWorld*>(world->getWorldUserInfo());
   self->struck_.clear();
+  // A body found inactive at this read and the one before was inactive all through the step
+  // between: Bullet left its contacts with other such bodies untouched.
+  const uint32_t read = ++self->contactReads_;
+  for (auto& b : self->bodies_) {
+    if (!b->inWorld) continue;
+    if (b->body->isActive()) {
+      b->idleSince = 0;
+    } else if (b->idleSince == 0) {
+      b->idleSince = read;
+    }
+    b->contactsFrozen = b->idleSince != 0 && b->idleSince < read;
+  }
   self->contacts_.Collect(*self->dispatcher_,
                           [self](const btPersistentManifold& m, PhysicsBody& a, PhysicsBody& b) {
                             self->NoteStruck(m, a, b);

@@ -141,6 +141,7 @@ class PhysicsWorld : public EngineSystem {
   static constexpr int kSweepEvery = 25;  // steps between sweeps of idle broadphase pairs
   int stepsSinceSweep_ = 0;
   ContactTracker contacts_;
+  uint32_t contactReads_ = 0;
   std::vector<PhysicsBody*> struck_;  // resting bodies met this step by a moving one
 };
 

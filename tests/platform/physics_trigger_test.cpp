@@ -112,6 +112,42 @@ TEST_F(PhysicsTriggerTest, APieceAtRestInATriggerStaysInsideItUntilItLeaves) {
   EXPECT_EQ(zone->events, (Events{"enter Piece", "exit Piece"}));
 }
 
+TEST_F(PhysicsTriggerTest, NeighboursAtRestStayInTouchAndLeaveTriggersWhenGone) {
+  Floor();
+  auto* zone = Volume("Zone", Vec3(0, 0.5f, 0), Vec3(3, 1, 3))->AddComponent<Recorder>();
+  auto box = [&](const char* name, float y) {
+    GameObject* o = Object(name, Vec3(0, y, 0));
+    o->AddComponent<BoxCollider>()->SetSize(Vec3(0.5f));
+    o->AddComponent<Rigidbody>();
+    return o;
+  };
+  GameObject* lower = box("Lower", 0.25f);
+  GameObject* upper = box("Upper", 0.75f);
+  auto* lowerSeen = lower->AddComponent<Recorder>();
+  auto* upperSeen = upper->AddComponent<Recorder>();
+  Steps(300);  // long enough for both to rest and for their untouched pairs to be let go
+  ASSERT_TRUE(lower->GetComponent<Rigidbody>()->IsSleeping());
+  ASSERT_TRUE(upper->GetComponent<Rigidbody>()->IsSleeping());
+  ASSERT_EQ(zone->events.size(), 2u);
+  zone->events.clear();
+  lowerSeen->events.clear();
+  upperSeen->events.clear();
+  // Slid along the top of the lower box, the upper one never stops touching it.
+  upper->GetComponent<Rigidbody>()->SetVelocity(Vec3(0.3f, 0, 0));
+  Steps(10);
+  EXPECT_GT(upper->transform()->position().x, 0.01f) << "it slid";
+  EXPECT_EQ(upperSeen->events, Events{}) << "no new hit on a contact that never ended";
+  EXPECT_EQ(lowerSeen->events, Events{});
+  EXPECT_EQ(zone->events, Events{});
+  Steps(300);
+  ASSERT_TRUE(lower->GetComponent<Rigidbody>()->IsSleeping());
+  ASSERT_TRUE(upper->GetComponent<Rigidbody>()->IsSleeping());
+  // A body at rest that loses its collider leaves the trigger it lay in.
+  lower->GetComponent<BoxCollider>()->SetEnabled(false);
+  Steps(3);
+  EXPECT_EQ(zone->events, (Events{"exit Lower"}));
+}
+
 TEST_F(PhysicsTriggerTest, StaticTriggerNeedsABodyOnTheOtherSide) {
   auto* zone = Volume("Zone", Vec3(0), Vec3(2))->AddComponent<Recorder>();
   GameObject* loose = Object("Loose", Vec3(5, 0, 0));
