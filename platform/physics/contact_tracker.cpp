@@ -150,33 +150,24 @@ void ContactTracker::Collect(
       merged_.push_back(from);
     }
   }
-  // The pairs of unread manifolds, as the last read found them (previous_ is in key order).
-  kept_.clear();
-  for (const Pair& p : previous_) {
-    if (p.bodyA && p.bodyB && p.bodyA->contactsFrozen && p.bodyB->contactsFrozen) {
-      Pair& k = kept_.emplace_back(p);
-      k.numPoints = 0;  // its points were last step's; a kept pair is never reported as new
-    }
-  }
-  if (kept_.empty()) {
-    current_.swap(merged_);
-    return;
-  }
-  current_.clear();
+  // The pairs of unread manifolds are the last read's, as it found them; both lists are in key
+  // order, so they merge in one pass.
+  auto kept = [](const Pair& p) {
+    return p.bodyA && p.bodyB && p.bodyA->contactsFrozen && p.bodyB->contactsFrozen;
+  };
   auto less = [](const Pair& x, const Pair& y) {
     return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
   };
-  size_t i = 0, j = 0;
-  while (i < merged_.size() || j < kept_.size()) {
-    if (j >= kept_.size() || (i < merged_.size() && less(merged_[i], kept_[j]))) {
-      current_.push_back(merged_[i++]);
-    } else if (i >= merged_.size() || less(kept_[j], merged_[i])) {
-      current_.push_back(kept_[j++]);
-    } else {
-      current_.push_back(merged_[i++]);  // read again this step: the fresh one counts
-      ++j;
-    }
+  current_.clear();
+  size_t i = 0;
+  for (const Pair& old : previous_) {
+    if (!kept(old)) continue;
+    while (i < merged_.size() && less(merged_[i], old)) current_.push_back(merged_[i++]);
+    if (i < merged_.size() && !less(old, merged_[i])) continue;  // read again: the fresh one counts
+    Pair& k = current_.emplace_back(old);
+    k.numPoints = 0;  // its points were last step's; a kept pair is never reported as new
   }
+  current_.insert(current_.end(), merged_.begin() + static_cast<std::ptrdiff_t>(i), merged_.end());
 }
 
 void ContactTracker::Forget(const PhysicsBody* body) {
@@ -220,7 +211,6 @@ void ContactTracker::Dispatch() {
 void ContactTracker::Clear() {
   current_.clear();
   previous_.clear();
-  kept_.clear();
 }
 
 void ContactTracker::SendTrigger(const Pair& p, bool enter) {

@@ -58,7 +58,6 @@ class ContactTracker {
 
   std::vector<Pair> current_;
   std::vector<Pair> merged_;
-  std::vector<Pair> kept_;  // last read's pairs between two bodies whose contacts are frozen
   std::vector<Order> order_;
   std::vector<ContactPoint> points_;  // this step's points
   std::vector<Pair> previous_;
