@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/sdl/raster_threads.h"
 
 namespace plat {
 
@@ -83,6 +84,19 @@ void SdlHost::Present() {
   // queuing frames and its memory grows with them.
   glFinish();
   window_->Swap();
+  // The rasteriser's threads name themselves once running, so look again for a few frames.
+  if (spreadTries_ < kSpreadTries) {
+    ++spreadTries_;
+    const RasterThreadSpread spread = SpreadRasterThreads();
+    if (spread.threads > 0 || spreadTries_ == kSpreadTries) spreadTries_ = kSpreadTries;
+    if (!spread.error.empty()) {
+      Log::Warning("software rasteriser threads left where they are: " + spread.error);
+    } else if (spread.spread > 0) {
+      Log::Info("software rasteriser: " + std::to_string(spread.spread) +
+                " threads on cores of their own" +
+                (spread.callerKept ? ", the game's thread on others" : ""));
+    }
+  }
 }
 
 }  // namespace plat
