@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/gl_renderer.h"
+#include "platform/sdl/raster_threads.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace plat {
@@ -173,7 +174,15 @@ struct OffscreenGl {
       return;
     }
     renderer = GlRenderer::Create(error, rendererOptions);
-    if (!renderer) state.SkipWithError(error.c_str());
+    if (!renderer) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    // As the game does: a frame's work makes the rasteriser's threads start and name
+    // themselves, and then they get cores of their own.
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    SpreadRasterThreads();
   }
   // The last frame, where OLFACTRA_RENDER_PNG names a file for it.
   void WriteLastFrame() const {
