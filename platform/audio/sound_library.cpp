@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/sound_synth.h"
+#include "platform/sdl/raster_threads.h"
 
 namespace plat {
 namespace {
@@ -56,6 +57,7 @@ void SoundLibrary::PrepareInBackground() {
     return a->FrameCount() < b->FrameCount();
   });
   worker_ = std::thread([this, order = std::move(order)] {
+    UseAllowedCores();  // not only the game thread's share of the cores
     for (const AudioClip* clip : order) {
       if (stopping_) return;
       clip->Prepare();
