@@ -88,9 +88,9 @@ void SdlHost::Present() {
   if (spreadTries_ < kSpreadTries) {
     ++spreadTries_;
     const RasterThreadSpread spread = SpreadRasterThreads();
-    if (spread.threads > 0 || spreadTries_ == kSpreadTries) spreadTries_ = kSpreadTries;
+    if (spread.threads > 0 || !spread.error.empty()) spreadTries_ = kSpreadTries;
     if (!spread.error.empty()) {
-      Log::Warning("software rasteriser threads left where they are: " + spread.error);
+      Log::Warning("placing the software rasteriser's threads: " + spread.error);
     } else if (spread.spread > 0) {
       Log::Info("software rasteriser: " + std::to_string(spread.spread) +
                 " threads on cores of their own" +
