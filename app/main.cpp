@@ -9,6 +9,17 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include <memory>
+
+#include "core/scene_dump.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/web/web_page.h"
+#include "platform/web/web_paths.h"
+#endif
 
 #include "core/game.h"
 
@@ -66,9 +77,12 @@ GameOptions Parse(int argc, char** argv) {
       o.seed = s;
     } else if (a == "--lang") {
       const std::string& v = value();
-      if (v == "zh") o.language = Language::Ch;
-      else if (v == "en") o.language = Language::En;
-      else throw BadArgs{"--lang takes zh or en"};
+      if (v == "zh")
+        o.language = Language::Ch;
+      else if (v == "en")
+        o.language = Language::En;
+      else
+        throw BadArgs{"--lang takes zh or en"};
     } else if (a == "--window") {
       const std::string& v = value();
       const size_t x = v.find('x');
@@ -99,7 +113,64 @@ GameOptions Parse(int argc, char** argv) {
   return o;
 }
 
+#if defined(__EMSCRIPTEN__)
+// The page's game; it lives as long as the page.
+std::unique_ptr<Game> g_game;
+
+// The browser drives the frames: main returns while the game plays on.
+int RunInBrowser(GameOptions options) {
+  if (options.dataDir.empty()) options.dataDir = plat::web::kDataDir;
+  const bool stats = options.stats;
+  try {
+    g_game = std::make_unique<Game>(options);
+    g_game->Boot();
+  } catch (const StartError& e) {
+    std::fprintf(stderr, "olfactra: %s\n", e.what());
+    plat::web::ReportExit(e.code);
+    return e.code;
+  }
+  plat::web::RunMainLoop(
+      [] {
+        try {
+          return g_game->Step();
+        } catch (const StartError& e) {
+          std::fprintf(stderr, "olfactra: %s\n", e.what());
+          plat::web::ReportExit(e.code);
+          g_game.reset();
+          return false;
+        }
+      },
+      [stats] {
+        if (!g_game) return;
+        g_game->Quit();
+        if (stats) std::printf("%s\n", g_game->StatsLine().c_str());
+        plat::web::ReportExit(0);
+      });
+  return 0;
+}
+#endif
+
 }  // namespace
+
+#if defined(__EMSCRIPTEN__)
+// For the page's tests: whether the object at `path` is shown, and where a tap on it lands in the
+// page's pixels from the top left, as JSON {"active": true, "x": X, "y": Y} or {"active": false}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* olfactra_locate(const char* path) {
+  static std::string out;
+  out = R"({"active": false})";
+  if (!g_game || !path) return out.c_str();
+  plat::Engine& engine = g_game->engine();
+  const plat::GameObject* o = engine.scene().FindIncludingInactive(path);
+  if (!o || !o->activeInHierarchy()) return out.c_str();
+  const auto point = TapPoint(engine, path);
+  if (!point) return out.c_str();
+  char text[128];
+  std::snprintf(text, sizeof text, R"({"active": true, "x": %.1f, "y": %.1f})", point->x,
+                engine.screenSize().y - point->y);
+  out = text;
+  return out.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
@@ -112,12 +183,18 @@ int main(int argc, char** argv) {
     options = Parse(argc, argv);
   } catch (const BadArgs& e) {
     std::fprintf(stderr, "olfactra: %s\n%s\n", e.what.c_str(), kUsage);
+#if defined(__EMSCRIPTEN__)
+    plat::web::ReportExit(2);
+#endif
     return 2;
   }
   if (!options.screenshot.empty() && options.frames < 0) {
     std::fprintf(stderr, "olfactra: --screenshot needs --frames N\n%s\n", kUsage);
     return 2;
   }
+#if defined(__EMSCRIPTEN__)
+  return RunInBrowser(options);
+#endif
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   try {

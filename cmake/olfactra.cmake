@@ -25,6 +25,12 @@ function(olfactra_add_layer target)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  # Each backend is built only where it runs: platform/web in the browser, the rest elsewhere.
+  if(EMSCRIPTEN)
+    list(FILTER sources EXCLUDE REGEX "/platform/(sdl/raster_threads|sdl/desktop_host|assets/font_files_fontconfig)\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "/platform/web/")
+  endif()
   if(NOT sources)
     # A layer with no code yet still builds, so the targets above it can link.
     set(stub ${CMAKE_BINARY_DIR}/${target}_empty.cpp)

@@ -1,8 +1,5 @@
 #include "core/game.h"
 
-#include <malloc.h>
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,34 +16,35 @@
 #include "frame/frame_components.h"
 #include "frame/game_system.h"
 #include "frame/sound_manager.h"
-#include "platform/audio/audio_source.h"
-#include "platform/audio/audio_system.h"
 #include "platform/anim/anim_components.h"
 #include "platform/anim/particle_world.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/host.h"
-#include "platform/render/renderer.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
+#include "platform/core/system_memory.h"
 #include "platform/fracture/fracture_components.h"
 #include "platform/physics/physics_components.h"
-#include "platform/sdl/sdl_host.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/templates.h"
 #include "platform/ui/ui_components.h"
+#include "platform/view/camera.h"
+#include "platform/view/render_system.h"
 #include "services/install_services.h"
 #include "tools/camera_components.h"
 #include "tools/coin_components.h"
 #include "tools/tool_registration.h"
 #include "ui/prompt.h"
 #include "ui/screen_components.h"
-#include "platform/view/camera.h"
-#include "platform/view/render_system.h"
-#include "platform/core/log.h"
-#include "platform/core/prefs_store.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/templates.h"
 
 namespace fs = std::filesystem;
 
 fs::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "olfactra";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return fs::path(xdg) / "olfactra";
   if (const char* home = std::getenv("HOME"); home && *home) {
     return fs::path(home) / ".local" / "share" / "olfactra";
   }
@@ -101,11 +99,8 @@ void Game::Boot() {
   if (options_.headless) {
     host_ = std::make_unique<plat::HeadlessHost>(options_.windowWidth, options_.windowHeight);
   } else {
-    plat::WindowOptions wo;
-    wo.width = options_.windowWidth;
-    wo.height = options_.windowHeight;
     std::string error;
-    host_ = plat::SdlHost::Create(wo, error);
+    host_ = plat::CreateWindowHost(options_.windowWidth, options_.windowHeight, error);
     if (!host_) throw StartError(1, error);
   }
 
@@ -145,14 +140,17 @@ void Game::Boot() {
     } catch (const ScriptError& e) {
       throw StartError(2, e.what());
     }
+    scripted_ = true;
   }
 
   RegisterGameComponents(engine_->components());
   Frame::GameSystem::SetPlayerLanguageSource(
       [] { return static_cast<int>(GameData::Instance().jsonData.PlayerData.language); });
   Frame::GameSystem::SetPromptDialogHook([](const std::string& c) { ShowPromptDialogBox(c); });
-  Frame::SoundManager::SetSoundSetting([] { return GameData::Instance().jsonData.PlayerData.sound; });
-  Frame::SoundManager::SetMusicSetting([] { return GameData::Instance().jsonData.PlayerData.music; });
+  Frame::SoundManager::SetSoundSetting(
+      [] { return GameData::Instance().jsonData.PlayerData.sound; });
+  Frame::SoundManager::SetMusicSetting(
+      [] { return GameData::Instance().jsonData.PlayerData.music; });
   try {
     engine_->resources().LoadScene(assets / "scene" / "shop.json");
     InstallServices(*engine_, dataDir_, options_.ads);
@@ -183,40 +181,47 @@ void Game::ApplyLanguageOption() {
   Frame::GameSystem::SendMessage("ChangeLanguage");
 }
 
-void Game::Run(const volatile std::sig_atomic_t* stop) {
+bool Game::Step() {
   using Clock = std::chrono::steady_clock;
+  if (engine_->quitRequested() || (options_.frames >= 0 && framesRun_ >= options_.frames)) {
+    return false;
+  }
+  const auto start = Clock::now();
+  if (!host_->Pump(*engine_)) return false;
+  render_->SetDrawableSize(host_->drawableWidth(), host_->drawableHeight());
+  const float dt = host_->NextDelta();
+  if (scripted_) {
+    try {
+      scripted_ = script_->Step(*this, dt);
+    } catch (const ScriptError& e) {
+      throw StartError(2, e.what());
+    }
+    // A headless script ends the run; a window stays open to play on.
+    if (!scripted_ && (host_->headless() || engine_->quitRequested())) return false;
+  }
+  Frame(dt);
+  // The start-up work (tables, templates, sound synthesis) frees far more than it keeps;
+  // give that back to the system once the first frames are up.
+  if (framesRun_ == kTrimAfterFrames) plat::ReturnFreedMemory();
+  if (!pendingShot_.empty()) {
+    WriteScreenshot(pendingShot_);
+    pendingShot_.clear();
+  }
+  if (framesRun_ == options_.frames && !options_.screenshot.empty()) {
+    WriteScreenshot(options_.screenshot);
+  }
+  host_->Present();
+  if (options_.stats) {
+    frameMs_.push_back(std::chrono::duration<float, std::milli>(Clock::now() - start).count());
+  }
+  return true;
+}
+
+void Game::Run(const volatile std::sig_atomic_t* stop) {
   const auto framePeriod = std::chrono::microseconds(16667);
-  bool scripted = script_ != nullptr;
-  while (!(stop && *stop) && !engine_->quitRequested() &&
-         (options_.frames < 0 || framesRun_ < options_.frames)) {
-    const auto start = Clock::now();
-    if (!host_->Pump(*engine_)) break;
-    render_->SetDrawableSize(host_->drawableWidth(), host_->drawableHeight());
-    const float dt = host_->NextDelta();
-    if (scripted) {
-      try {
-        scripted = script_->Step(*this, dt);
-      } catch (const ScriptError& e) {
-        throw StartError(2, e.what());
-      }
-      // A headless script ends the run; a window stays open to play on.
-      if (!scripted && (host_->headless() || engine_->quitRequested())) break;
-    }
-    Frame(dt);
-    // The start-up work (tables, templates, sound synthesis) frees far more than it keeps;
-    // give that back to the system once the first frames are up.
-    if (framesRun_ == kTrimAfterFrames) malloc_trim(0);
-    if (!pendingShot_.empty()) {
-      WriteScreenshot(pendingShot_);
-      pendingShot_.clear();
-    }
-    if (framesRun_ == options_.frames && !options_.screenshot.empty()) {
-      WriteScreenshot(options_.screenshot);
-    }
-    host_->Present();
-    if (options_.stats) {
-      frameMs_.push_back(std::chrono::duration<float, std::milli>(Clock::now() - start).count());
-    }
+  while (!(stop && *stop)) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!Step()) break;
     // A window needs no more than 60 frames a second; headless runs flat out.
     if (!host_->headless()) std::this_thread::sleep_until(start + framePeriod);
   }
@@ -230,14 +235,12 @@ std::string Game::StatsLine() const {
     if (t.empty()) return 0.0f;
     return t[std::min(t.size() - 1, static_cast<size_t>(q * (t.size() - 1) + 0.5))];
   };
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
   char line[256];
   std::snprintf(line, sizeof line,
                 "{\"frames\": %zu, \"frame_ms\": {\"median\": %.3f, \"p95\": %.3f, "
                 "\"max\": %.3f}, \"peak_rss_mb\": %.1f}",
                 t.size(), at(0.5), at(0.95), t.empty() ? 0.0f : t.back(),
-                usage.ru_maxrss / 1024.0);
+                plat::PeakMemoryMegabytes());
   return line;
 }
 
@@ -246,8 +249,9 @@ void Game::WriteScreenshot(const std::filesystem::path& file) {
   int w = 0, h = 0;
   if (host_->headless()) render_->DrawNow();
   if (!render_->renderer().ReadPixels(rgba, w, h)) {
-    throw StartError(1, "cannot take a screenshot without a window; run without --headless "
-                        "(SDL_VIDEODRIVER=offscreen works with no display)");
+    throw StartError(1,
+                     "cannot take a screenshot without a window; run without --headless "
+                     "(SDL_VIDEODRIVER=offscreen works with no display)");
   }
   if (!plat::WritePng(file, w, h, rgba)) {
     throw StartError(1, "cannot write the screenshot " + file.string());

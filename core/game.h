@@ -17,7 +17,7 @@ class Engine;
 class ComponentRegistry;
 class Host;
 class RenderSystem;
-}
+}  // namespace plat
 
 // Everything the command line can ask of a run.
 struct GameOptions {
@@ -62,7 +62,12 @@ class Game {
   void Boot();
   // One frame of dt seconds; content faults found while playing become a StartError.
   void Frame(float dt);
-  // Plays until the frame count, a quit request or the window closing; writes the
+  // One turn of the loop: the host's events, the script, one frame, a screenshot if due and the
+  // picture shown. False once the run is over: the frame count reached, a quit asked for, the
+  // window closed, or a headless script at its end. For a loop driven from outside, as a
+  // browser drives it; Run is the loop everywhere else.
+  bool Step();
+  // Plays until Step says the run is over, at most 60 frames a second in a window; writes the
   // screenshot if one was asked for. `stop` is polled between frames (a signal handler's flag).
   void Run(const volatile std::sig_atomic_t* stop = nullptr);
   // Tells the game it is closing (quit handlers run once).
@@ -99,5 +104,6 @@ class Game {
   std::filesystem::path pendingShot_;
   std::vector<float> frameMs_;
   int framesRun_ = 0;
+  bool scripted_ = false;  // a script is loaded and has lines left
   bool languageApplied_ = false;
 };

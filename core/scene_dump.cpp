@@ -1,10 +1,13 @@
 #include "core/scene_dump.h"
 
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/view/camera.h"
 
 namespace {
 
@@ -51,4 +54,28 @@ nlohmann::json DumpScene(const plat::Scene& scene) {
     if (!r->destroyPending() && !Internal(*r)) roots.push_back(DumpObject(*r));
   }
   return roots;
+}
+
+std::optional<plat::Vec2> TapPoint(plat::Engine& engine, const std::string& path,
+                                   std::string* why) {
+  auto fail = [why](std::string text) -> std::optional<plat::Vec2> {
+    if (why) *why = std::move(text);
+    return std::nullopt;
+  };
+  plat::GameObject* o = engine.scene().Find(path);
+  if (!o) return fail("no active object at \"" + path + "\"");
+  if (auto* rt = dynamic_cast<plat::RectTransform*>(o->transform())) {
+    plat::Vec3 corners[4];
+    rt->GetWorldCorners(corners);
+    const plat::Vec2 middle = (plat::Vec2(corners[0]) + plat::Vec2(corners[2])) * 0.5f;
+    plat::Canvas* canvas = FindRootCanvas(engine.scene());
+    return canvas ? canvas->CanvasToScreen(middle) : middle;
+  }
+  plat::Camera* cam = plat::Camera::main();
+  if (!cam) return fail("no main camera to see \"" + path + "\"");
+  plat::Vec3 at = o->transform()->position();
+  if (auto* collider = o->GetComponentInChildren<plat::Collider>()) at = collider->bounds().center;
+  const plat::Vec3 p = cam->WorldToScreenPoint(at);
+  if (p.z <= 0.0f) return fail("\"" + path + "\" is behind the camera");
+  return plat::Vec2(p.x, p.y);
 }

@@ -7,10 +7,10 @@
 #include "core/scene_dump.h"
 #include "frame/game_system.h"
 #include "platform/core/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/physics/collider.h"
 #include "platform/view/camera.h"
 
 namespace {
@@ -134,44 +134,45 @@ void ScriptRunner::Run(const Command& c, Game& game) {
     return canvas ? canvas->CanvasToScreen(canvasPoint) : canvasPoint;
   };
   switch (c.kind) {
-    case Command::Kind::Wait: waitLeft_ = c.seconds; break;
+    case Command::Kind::Wait:
+      waitLeft_ = c.seconds;
+      break;
     case Command::Kind::Tap: {
-      plat::GameObject* o = engine.scene().Find(c.argument);
-      if (!o) Fail(c, "tap: no active object at \"" + c.argument + "\"");
-      plat::Vec2 screen;
-      if (auto* rt = dynamic_cast<plat::RectTransform*>(o->transform())) {
-        plat::Vec3 corners[4];
-        rt->GetWorldCorners(corners);
-        screen = toScreen((plat::Vec2(corners[0]) + plat::Vec2(corners[2])) * 0.5f);
-      } else {
-        // A scene object is tapped where the main camera sees it: its collider's middle.
-        plat::Camera* cam = plat::Camera::main();
-        if (!cam) Fail(c, "tap: no main camera to see \"" + c.argument + "\"");
-        plat::Vec3 at = o->transform()->position();
-        if (auto* collider = o->GetComponentInChildren<plat::Collider>()) {
-          at = collider->bounds().center;
-        }
-        const plat::Vec3 p = cam->WorldToScreenPoint(at);
-        if (p.z <= 0.0f) Fail(c, "tap: \"" + c.argument + "\" is behind the camera");
-        screen = plat::Vec2(p.x, p.y);
-      }
+      std::string why;
+      const auto point = TapPoint(engine, c.argument, &why);
+      if (!point) Fail(c, "tap: " + why);
+      const plat::Vec2 screen = *point;
       engine.input().QueuePress(screen);
       engine.input().QueueRelease(screen);
       settleFrames_ = 1;
       break;
     }
-    case Command::Kind::Press: engine.input().QueuePress(toScreen({c.x, c.y})); break;
-    case Command::Kind::Move: engine.input().QueueMove(toScreen({c.x, c.y})); break;
-    case Command::Kind::Release: engine.input().QueueRelease(); break;
-    case Command::Kind::Screenshot: game.RequestScreenshot(c.argument); break;
+    case Command::Kind::Press:
+      engine.input().QueuePress(toScreen({c.x, c.y}));
+      break;
+    case Command::Kind::Move:
+      engine.input().QueueMove(toScreen({c.x, c.y}));
+      break;
+    case Command::Kind::Release:
+      engine.input().QueueRelease();
+      break;
+    case Command::Kind::Screenshot:
+      game.RequestScreenshot(c.argument);
+      break;
     case Command::Kind::Dump: {
       std::ofstream out(c.argument);
       out << DumpScene(engine.scene()).dump(2) << "\n";
       if (!out) Fail(c, "dump: cannot write " + c.argument);
       break;
     }
-    case Command::Kind::Send: Frame::GameSystem::SendMessage(c.argument); break;
-    case Command::Kind::Measure: game.ResetStats(); break;
-    case Command::Kind::Quit: engine.RequestQuit(); break;
+    case Command::Kind::Send:
+      Frame::GameSystem::SendMessage(c.argument);
+      break;
+    case Command::Kind::Measure:
+      game.ResetStats();
+      break;
+    case Command::Kind::Quit:
+      engine.RequestQuit();
+      break;
   }
 }

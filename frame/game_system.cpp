@@ -1,6 +1,6 @@
 #include "frame/game_system.h"
 
-#include <sys/random.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -50,16 +50,14 @@ SystemState& State() {
   return outsideAnyEngine;
 }
 
-// The OS's cryptographic source (rngp).
+// The OS's cryptographic source (rngp); getentropy is there on Linux and in the browser.
 void OsRandomBytes(std::span<uint8_t> out) {
+  constexpr size_t kMostPerCall = 256;
   size_t done = 0;
   while (done < out.size()) {
-    const ssize_t n = getrandom(out.data() + done, out.size() - done, 0);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno != EINTR) {
-      break;
-    }
+    const size_t n = std::min(kMostPerCall, out.size() - done);
+    if (getentropy(out.data() + done, n) != 0) break;
+    done += n;
   }
   if (done == out.size()) return;
   // Kernels without getrandom: random_device reads /dev/urandom.

@@ -1,7 +1,9 @@
 #include "frame/utils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/engine.h"
@@ -21,24 +23,36 @@ struct UtilsState {
 
 UtilsState& State() { return plat::Engine::Current().Service<UtilsState>(); }
 
+// The fewest digits that read back as the same value, in fixed notation for everyday magnitudes
+// and scientific otherwise (what std::to_chars gives; written with printf-style conversions,
+// which every C++ library has for floating point, unlike to_chars).
 void AppendShortest(std::string& out, double v, bool single) {
-  char buf[64];
-  std::to_chars_result r;
+  if (!std::isfinite(v)) {
+    out += std::isnan(v) ? (std::signbit(v) ? "-nan" : "nan") : (v < 0 ? "-inf" : "inf");
+    return;
+  }
+  if (single) v = static_cast<float>(v);
   const double mag = std::fabs(v);
   const bool fixed = mag == 0.0 || (mag >= 1e-5 && mag < 1e15);
-  const auto fmt = fixed ? std::chars_format::fixed : std::chars_format::scientific;
-  if (single) {
-    r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v), fmt);
-  } else {
-    r = std::to_chars(buf, buf + sizeof buf, v, fmt);
+  auto readsBack = [&](const char* text) {
+    return single ? std::strtof(text, nullptr) == static_cast<float>(v)
+                  : std::strtod(text, nullptr) == v;
+  };
+  // Fixed: the integer part is exact, then as few decimals as read back (at most 17 + 5 of
+  // them at 1e-5). Scientific: as few significant digits as read back (at most 17).
+  const int most = fixed ? 24 : 16;
+  char buf[64];
+  for (int digits = 0; digits <= most; ++digits) {
+    std::snprintf(buf, sizeof buf, fixed ? "%.*f" : "%.*e", digits, v);
+    if (readsBack(buf)) break;
   }
-  for (char* p = buf; p != r.ptr; ++p) out += (*p == 'e') ? 'E' : *p;
+  for (const char* p = buf; *p; ++p) out += (*p == 'e') ? 'E' : *p;
 }
 
 void AppendFixed(std::string& out, double v, int decimals) {
   char buf[512];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  out.append(buf, r.ptr);
+  const int n = std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 99), v);
+  if (n > 0) out.append(buf, static_cast<size_t>(std::min(n, static_cast<int>(sizeof buf) - 1)));
 }
 
 // Inserts "," between groups of three digits of the integer part.

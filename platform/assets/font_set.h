@@ -21,8 +21,8 @@ struct FontFiles {
   FontFile bold;     // Latin, bold
   FontFile cjk;      // Chinese
 
-  // Asks fontconfig for DejaVu Sans (regular and bold) and WenQuanYi Micro Hei; a face that is
-  // not installed stays empty.
+  // DejaVu Sans (regular and bold) and WenQuanYi Micro Hei: found through fontconfig on the
+  // desktop, preloaded with the page in the browser; a face that is not there stays empty.
   static FontFiles FindSystem();
 };
 

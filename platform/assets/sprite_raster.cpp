@@ -1,8 +1,10 @@
 #include "platform/assets/sprite_raster.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -19,7 +21,9 @@
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 
+#if !defined(__EMSCRIPTEN__)
 extern char** environ;
+#endif
 
 namespace plat {
 
@@ -57,12 +61,21 @@ bool SpriteRaster::ReadSvgSize(const fs::path& svg, int& w, int& h) {
 
 bool SpriteRaster::IsFresh(const fs::path& svg, const fs::path& png) {
   std::error_code ec;
+#if defined(__EMSCRIPTEN__)
+  // The page's data package holds the pictures the build made; its files carry the time they
+  // were unpacked, not made.
+  return fs::exists(png, ec);
+#endif
   auto pngTime = fs::last_write_time(png, ec);
   if (ec) return false;
   auto svgTime = fs::last_write_time(svg, ec);
   return ec || pngTime >= svgTime;
 }
 
+#if defined(__EMSCRIPTEN__)
+// The browser has no rasteriser to start: every sprite comes rasterised with the page's data.
+int SpriteRaster::Rasterise(const std::vector<Job>& jobs) { return static_cast<int>(jobs.size()); }
+#else
 namespace {
 
 // Starts rsvg-convert writing into tmp; returns the child's pid, or -1.
@@ -121,6 +134,7 @@ int SpriteRaster::Rasterise(const std::vector<Job>& jobs) {
   while (!running.empty()) finishOldest();
   return failed;
 }
+#endif
 
 bool SpriteRaster::LoadRgba(const fs::path& png, int& w, int& h, std::vector<uint8_t>& rgba) {
   int channels = 0;

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/raster_threads.h"
-
 namespace plat {
 namespace {
 
@@ -67,7 +65,7 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string* error) {
 
 SdlMixerAudio::~SdlMixerAudio() {
   Mix_HaltChannel(-1);
-  for (auto& [clip, render] : renders_) render.wait();
+  renders_.clear();  // a clip being made is finished first
   for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
   streams_.clear();
   if (silentChunk_) Mix_FreeChunk(silentChunk_);
@@ -149,9 +147,9 @@ int SdlMixerAudio::Play(const AudioClip& clip, float volume, bool loop) {
     if (!paused_ && !Start(id, voice)) return -1;
   } else if (!renders_.count(&clip)) {
     const AudioClip* c = &clip;
-    renders_[c] = std::async(std::launch::async, [c] {
-      UseAllowedCores();  // not only the game thread's share of the cores
+    renders_[c] = std::make_unique<BackgroundWork>([c] {
       c->Prepare();
+      return false;
     });
   }
   voices_[id] = voice;
@@ -242,7 +240,6 @@ void SdlMixerAudio::Advance(double seconds) {
   }
   for (auto it = renders_.begin(); it != renders_.end();) {
     if (it->first->Prepared()) {
-      it->second.wait();
       it = renders_.erase(it);
     } else {
       ++it;

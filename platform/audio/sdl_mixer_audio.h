@@ -1,12 +1,12 @@
 #pragma once
 
-#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
+#include "platform/core/background_work.h"
 
 struct Mix_Chunk;
 
@@ -15,7 +15,7 @@ namespace plat {
 // Sound through SDL2_mixer at 44.1 kHz stereo 16-bit. Chunks point straight at the clips'
 // samples, so every clip played must outlive this backend. One-shots share a pool of
 // channels; loops get channels of their own so a burst of effects never cuts the music.
-// A long clip without samples yet is made on a worker thread and starts when it is ready,
+// A long clip without samples yet is made in the background and starts when it is ready,
 // so the first music never stalls a frame. A streamed clip plays a silent chunk whose channel
 // effect writes the stream's samples over it, so only a few seconds of it exist at a time.
 class SdlMixerAudio : public AudioBackend {
@@ -68,7 +68,7 @@ class SdlMixerAudio : public AudioBackend {
   bool paused_ = false;
   int nextId_ = 1;
   std::unordered_map<const AudioClip*, Mix_Chunk*> chunks_;
-  std::unordered_map<const AudioClip*, std::future<void>> renders_;
+  std::unordered_map<const AudioClip*, std::unique_ptr<BackgroundWork>> renders_;
   std::unordered_map<int, Voice> voices_;
   std::vector<int> channelVoice_ = std::vector<int>(kChannels, 0);
   std::vector<int16_t> silence_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/audio/sound_synth.h"
-#include "platform/sdl/raster_threads.h"
 
 namespace plat {
 namespace {
@@ -27,10 +26,7 @@ SoundLibrary::SoundLibrary() {
   }
 }
 
-SoundLibrary::~SoundLibrary() {
-  stopping_ = true;
-  if (worker_.joinable()) worker_.join();
-}
+SoundLibrary::~SoundLibrary() { worker_.reset(); }
 
 const std::vector<std::string>& SoundLibrary::ClipNames() {
   static const std::vector<std::string> names = [] {
@@ -48,7 +44,7 @@ const AudioClip* SoundLibrary::Get(std::string_view name) const {
 }
 
 void SoundLibrary::PrepareInBackground() {
-  if (worker_.joinable()) return;
+  if (worker_) return;
   std::vector<const AudioClip*> order;
   for (const auto& clip : clips_)
     if (MadeAhead(*clip)) order.push_back(clip.get());
@@ -56,13 +52,12 @@ void SoundLibrary::PrepareInBackground() {
   std::stable_sort(order.begin(), order.end(), [](const AudioClip* a, const AudioClip* b) {
     return a->FrameCount() < b->FrameCount();
   });
-  worker_ = std::thread([this, order = std::move(order)] {
-    UseAllowedCores();  // not only the game thread's share of the cores
-    for (const AudioClip* clip : order) {
-      if (stopping_) return;
-      clip->Prepare();
-    }
-  });
+  // One clip a piece.
+  worker_ =
+      std::make_unique<BackgroundWork>([order = std::move(order), next = size_t{0}]() mutable {
+        if (next < order.size()) order[next++]->Prepare();
+        return next < order.size();
+      });
 }
 
 bool SoundLibrary::MadeAhead(const AudioClip& clip) {

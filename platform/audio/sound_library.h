@@ -1,13 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/core/background_work.h"
 
 namespace plat {
 
@@ -28,7 +27,7 @@ class SoundLibrary {
   const AudioClip* Get(std::string_view name) const;
   const std::vector<std::unique_ptr<AudioClip>>& Clips() const { return clips_; }
 
-  // Readies every clip made ahead on a worker thread (synthesises it, or composes the notes of
+  // Readies every clip made ahead in the background (synthesises it, or composes the notes of
   // a streamed one), shortest first; returns at once. Safe to call more than once; a clip asked
   // for meanwhile is made by whoever gets to it first.
   void PrepareInBackground();
@@ -42,8 +41,7 @@ class SoundLibrary {
 
  private:
   std::vector<std::unique_ptr<AudioClip>> clips_;
-  std::atomic<bool> stopping_{false};
-  std::thread worker_;
+  std::unique_ptr<BackgroundWork> worker_;
 };
 
 }  // namespace plat

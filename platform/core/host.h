@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace plat {
 
@@ -40,5 +41,9 @@ class HeadlessHost final : public Host {
  private:
   int width_, height_;
 };
+
+// The host with a window: a desktop window, or the page's canvas in the browser. Null and one
+// line saying why when there is none.
+std::unique_ptr<Host> CreateWindowHost(int width, int height, std::string& error);
 
 }  // namespace plat

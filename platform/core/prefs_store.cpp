@@ -3,14 +3,26 @@
 #include <sqlite3.h>
 
 #include "platform/core/log.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/web_page.h"
+#endif
 
 namespace plat {
 
 PrefsStore::~PrefsStore() { Close(); }
 
+void PrefsStore::Committed() {
+#if defined(__EMSCRIPTEN__)
+  // The page's files live in memory until written to IndexedDB: every commit goes there too, so
+  // closing the tab keeps it.
+  if (onDisk_) web::SaveDataFolder();
+#endif
+}
+
 void PrefsStore::Close() {
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
+  onDisk_ = false;
 }
 
 bool PrefsStore::Exec(const char* sql) {
@@ -40,6 +52,7 @@ bool PrefsStore::Open(const std::filesystem::path& file, std::string* error) {
     if (error) *error = lastError_;
     Close();
   }
+  onDisk_ = ok;
   return ok;
 }
 
@@ -90,6 +103,7 @@ bool PrefsStore::SetString(const std::string& key, const std::string& value) {
     Log::Error("preference write failed: " + lastError_);
     return false;
   }
+  Committed();
   return true;
 }
 
@@ -104,7 +118,9 @@ bool PrefsStore::DeleteKey(const std::string& key) {
   sqlite3_bind_text(stmt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   const int rc = sqlite3_step(stmt);
   sqlite3_finalize(stmt);
-  return rc == SQLITE_DONE;
+  if (rc != SQLITE_DONE) return false;
+  Committed();
+  return true;
 }
 
 }  // namespace plat

@@ -8,7 +8,8 @@ struct sqlite3;
 
 namespace plat {
 
-// The key-value preference store: one SQLite table, one transaction per write.
+// The key-value preference store: one SQLite table, one transaction per write. In the browser
+// each write is also handed on to IndexedDB, where the page keeps the data folder.
 class PrefsStore {
  public:
   PrefsStore() = default;
@@ -31,8 +32,11 @@ class PrefsStore {
 
  private:
   bool Exec(const char* sql);
+  // After each write that went through.
+  void Committed();
 
   sqlite3* db_ = nullptr;
+  bool onDisk_ = false;  // a file, not an in-memory store
   mutable std::string lastError_;
 };
 

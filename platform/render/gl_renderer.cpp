@@ -1,7 +1,5 @@
 #include "platform/render/gl_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -10,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/log.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/gl_shaders.h"
 
 namespace plat {
@@ -81,8 +80,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error,
 }
 
 bool GlRenderer::Init(std::string& error, const GlRendererOptions& options) {
-  gles_ = !epoxy_is_desktop_gl();
-  const int version = epoxy_gl_version();
+  gles_ = !gl::IsDesktopGl();
+  const int version = gl::Version();
   if (version < (gles_ ? 30 : 33)) {
     error = std::string("OpenGL ") + (gles_ ? "ES 3.0" : "3.3") + " is needed, the context has " +
             std::to_string(version / 10) + "." + std::to_string(version % 10);

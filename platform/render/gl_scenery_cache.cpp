@@ -1,12 +1,11 @@
 #include "platform/render/gl_scenery_cache.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/render/gl_api.h"
 
 namespace plat {
 namespace {

@@ -1,8 +1,8 @@
 #include "platform/render/gl_shaders.h"
 
-#include <epoxy/gl.h>
-
 #include <vector>
+
+#include "platform/render/gl_api.h"
 
 namespace plat::gl {
 namespace {

@@ -1,12 +1,11 @@
 #include "platform/render/gl_shadow_map.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/log.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/gl_shaders.h"
 
 namespace plat {

@@ -1,13 +1,14 @@
 #include "platform/sdl/sdl_host.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/gl_renderer.h"
+#if !defined(__EMSCRIPTEN__)
 #include "platform/sdl/raster_threads.h"
+#endif
 
 namespace plat {
 
@@ -40,6 +41,7 @@ bool SdlHost::Pump(Engine& engine) {
   engine.SetScreenSize(Vec2(events_.windowWidth, events_.windowHeight));
   drawable_ = {events_.drawableWidth, events_.drawableHeight};
   for (const PointerEvent& p : events_.pointer) {
+    if (!primary_.Accept(p)) continue;
     // The engine counts pixels from the lower left.
     const Vec2 pos(p.position.x, h - p.position.y);
     switch (p.type) {
@@ -56,15 +58,15 @@ bool SdlHost::Pump(Engine& engine) {
   }
   if (events_.focusGained) engine.NotifyFocus(true);
   if (events_.focusLost) engine.NotifyFocus(false);
-  if (events_.minimized && !paused_) {
-    paused_ = true;
-    engine.NotifyPause(true);
-  }
-  if (events_.restored && paused_) {
-    paused_ = false;
-    engine.NotifyPause(false);
-  }
+  if (events_.minimized) SetPaused(engine, true);
+  if (events_.restored) SetPaused(engine, false);
   return open && !events_.quit;
+}
+
+void SdlHost::SetPaused(Engine& engine, bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  engine.NotifyPause(paused);
 }
 
 float SdlHost::NextDelta() {
@@ -80,6 +82,10 @@ float SdlHost::NextDelta() {
 }
 
 void SdlHost::Present() {
+#if defined(__EMSCRIPTEN__)
+  // The browser shows the canvas when the frame's callback returns.
+  window_->Swap();
+#else
   // Let the frame finish before the next is queued: a software driver otherwise keeps
   // queuing frames and its memory grows with them.
   glFinish();
@@ -97,6 +103,7 @@ void SdlHost::Present() {
                 (spread.callerKept ? ", the game's thread on others" : ""));
     }
   }
+#endif
 }
 
 }  // namespace plat

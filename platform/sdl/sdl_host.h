@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/host.h"
+#include "platform/sdl/primary_pointer.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace plat {
@@ -26,6 +27,8 @@ class SdlHost final : public Host {
   int drawableWidth() const override { return drawable_.x; }
   int drawableHeight() const override { return drawable_.y; }
   SdlWindow& window() { return *window_; }
+  // Pauses or resumes the game at once (each only once in a row); Pump calls it too.
+  void SetPaused(Engine& engine, bool paused);
 
  private:
   SdlHost() = default;
@@ -33,6 +36,7 @@ class SdlHost final : public Host {
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<Renderer> renderer_;
   WindowEvents events_;
+  PrimaryPointer primary_;
   glm::ivec2 drawable_{0};
   std::chrono::steady_clock::time_point last_;
   bool started_ = false;

@@ -35,6 +35,7 @@ void SetAttributes(const ContextRequest& req) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, req.samples);
 }
 
+#if !defined(__EMSCRIPTEN__)
 // Shrinks a window that would not fit the screen, keeping its shape.
 void FitToDisplay(int& w, int& h) {
   SDL_Rect usable;
@@ -45,6 +46,7 @@ void FitToDisplay(int& w, int& h) {
     h = static_cast<int>(h * scale);
   }
 }
+#endif
 
 // Asks the context just made current which rasteriser serves it.
 bool IsSoftwareRenderer() {
@@ -86,7 +88,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
   std::unique_ptr<SdlWindow> win(new SdlWindow());
   win->driver_ = driver;
   int w = std::max(options.width, 64), h = std::max(options.height, 64);
+#if !defined(__EMSCRIPTEN__)
+  // (A page's canvas takes the size its style gives it instead.)
   if (!options.fullscreen && !driverChosen) FitToDisplay(w, h);
+#endif
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
@@ -138,7 +143,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
   int samples = 0;
   SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
   win->samples_ = samples;
+#if !defined(__EMSCRIPTEN__)
+  // (In the browser the page's animation frames pace the loop; a swap interval would change
+  // the loop's timing instead.)
   win->SetVsync(options.vsync);
+#endif
   return win;
 }
 

@@ -40,6 +40,28 @@ TEST_F(UtilsTest, FormatFillsPlaceholders) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
+TEST_F(UtilsTest, NumbersAreWrittenWithTheFewestDigitsThatReadBack) {
+  struct Case {
+    std::string got, want;
+  };
+  const Case cases[] = {
+      {Utils::Format("{0}", 0.1), "0.1"},
+      {Utils::Format("{0}", 1.0 / 3), "0.3333333333333333"},
+      {Utils::Format("{0}", 1.0f / 3), "0.33333334"},
+      {Utils::Format("{0}", -0.0), "-0"},
+      {Utils::Format("{0}", 123456789012345.67), "123456789012345.67"},
+      {Utils::Format("{0}", 123456.789f), "123456.79"},
+      {Utils::Format("{0}", 3.4e14f), "340000013025280"},  // the integer part is exact
+      {Utils::Format("{0}", 1e-5), "0.00001"},
+      {Utils::Format("{0}", 7e-5f), "0.00007"},
+      {Utils::Format("{0}", 9.99e-6), "9.99E-06"},
+      {Utils::Format("{0}", 1e-6f), "1E-06"},
+      {Utils::Format("{0}", 1e15), "1E+15"},
+      {Utils::Format("{0}", 2.5e20f), "2.5E+20"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
 TEST_F(UtilsTest, FormatWithAMissingValueLogsAndGoesOn) {
   EXPECT_EQ(Utils::Format("{0}-{1}", 1), "1-");
   EXPECT_TRUE(log.Contains("{1}"));

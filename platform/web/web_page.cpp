@@ -1,0 +1,61 @@
+#include "platform/web/web_page.h"
+
+#include <emscripten.h>
+
+#include <utility>
+
+#include "platform/core/background_work.h"
+
+// In web_library.js.
+extern "C" {
+void olfactra_page_first_frame();
+void olfactra_page_save();
+void olfactra_page_exit(int status);
+}
+
+namespace plat::web {
+namespace {
+
+// Of each 60 Hz frame, what the sliced background work may take after the game's own.
+constexpr double kSliceSeconds = 0.004;
+
+struct Loop {
+  std::function<bool()> frame;
+  std::function<void()> finished;
+  bool shown = false;
+};
+
+Loop& TheLoop() {
+  static Loop loop;
+  return loop;
+}
+
+void Tick() {
+  Loop& loop = TheLoop();
+  if (!loop.frame()) {
+    emscripten_cancel_main_loop();
+    if (loop.finished) loop.finished();
+    return;
+  }
+  if (!loop.shown) {
+    loop.shown = true;
+    olfactra_page_first_frame();
+  }
+  BackgroundWork::RunSlices(kSliceSeconds);
+}
+
+}  // namespace
+
+void RunMainLoop(std::function<bool()> frame, std::function<void()> finished) {
+  Loop& loop = TheLoop();
+  loop.frame = std::move(frame);
+  loop.finished = std::move(finished);
+  // 0 frames a second: the browser's animation frames, which also stop while the page is hidden.
+  emscripten_set_main_loop(Tick, 0, 0);
+}
+
+void SaveDataFolder() { olfactra_page_save(); }
+
+void ReportExit(int status) { olfactra_page_exit(status); }
+
+}  // namespace plat::web

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+// What the browser build asks of the page around it (see web_pre.js).
+namespace plat::web {
+
+// Hands the frames to the browser: `frame` runs once per animation frame, with the work that a
+// desktop does on threads done in slices after it, until it returns false; then `finished`
+// runs once. Returns at once; the page keeps the program alive.
+void RunMainLoop(std::function<bool()> frame, std::function<void()> finished);
+
+// Writes the data folder's files through to IndexedDB. Calls while a write is under way are
+// folded into one more write after it.
+void SaveDataFolder();
+
+// Tells the page how the game ended (0: it quit; otherwise the exit status of a failed start).
+void ReportExit(int status);
+
+}  // namespace plat::web
