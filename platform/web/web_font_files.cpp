@@ -1,4 +1,5 @@
-// The browser's fonts come preloaded with the page's data, at fixed places.
+// The browser's fonts come preloaded with the page's data (cut down to the game's characters by
+// web/subset_fonts.py), at fixed places.
 #include <filesystem>
 
 #include "platform/assets/font_set.h"
@@ -17,7 +18,7 @@ FontFiles FontFiles::FindSystem() {
   FontFiles files;
   files.regular = found("DejaVuSans.ttf");
   files.bold = found("DejaVuSans-Bold.ttf");
-  files.cjk = found("wqy-microhei.ttc");
+  files.cjk = found("WenQuanYiMicroHei.ttf");
   return files;
 }
 

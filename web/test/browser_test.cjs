@@ -233,6 +233,31 @@ async function main() {
     ok(`${figures.fps} animation frames a second while playing`);
   });
 
+  await run('the main screen in Chinese', async () => {
+    await load('?lang=zh');
+    await untilShown(paths.start, 30);
+    await pause(1.5);
+    await picture('main-zh');
+    noErrors('in Chinese');
+    ok('the main screen is drawn in Chinese (main-zh.png)');
+  });
+
+  await run('the game ends after the frames asked for, with its figures', async () => {
+    await load('?frames=300&stats=1');
+    await until('the game ends', () => page.evaluate(() => window.olfactra.exitStatus !== null),
+                120);
+    const state = await page.evaluate(() => window.olfactra);
+    check(state.exitStatus === 0, `the game ended with status ${state.exitStatus}`);
+    const line = state.log.map((l) => { try { return JSON.parse(l); } catch (e) { return null; } })
+                          .find((j) => j && j.frame_ms);
+    check(line && line.frames === 300, `the --stats line counts 300 frames: ${JSON.stringify(line)}`);
+    figures.frameMs = line.frame_ms;
+    figures.memoryMb = line.peak_rss_mb;
+    noErrors('while the game ran to its end');
+    ok(`300 frames, then the page says the game has ended; frame time median ` +
+       `${line.frame_ms.median} ms, p95 ${line.frame_ms.p95} ms, memory ${line.peak_rss_mb} MB`);
+  });
+
   await run('the built-in player reaches the end screen', async () => {
     await load('?autoplay=1');
     const unknown = () => page.evaluate(
