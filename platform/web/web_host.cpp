@@ -36,6 +36,7 @@ class WebHost final : public Host {
     if (Engine* engine = Engine::CurrentOrNull()) {
       static_cast<WebHost*>(self)->host_->SetPaused(*engine, hidden);
     }
+    web::PauseSoundDevice(hidden);
     // A phone may close a hidden page without warning: what was written since the last save
     // (the analytics log) goes to IndexedDB now.
     if (hidden) web::SaveDataFolder();

@@ -10,6 +10,13 @@ mergeInto(LibraryManager.library, {
   olfactra_page_save: function () {
     if (Module.olfactraSave) Module.olfactraSave();
   },
+  // While the page is hidden its sound device stops too, rather than mixing silence.
+  olfactra_page_sound_paused: function (paused) {
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (!audio) return;
+    if (paused && audio.state === 'running') audio.suspend();
+    if (!paused && audio.state === 'suspended') audio.resume();
+  },
   olfactra_page_exit: function (status) {
     if (Module.olfactraExit) Module.olfactraExit(status);
   },

@@ -10,6 +10,7 @@
 extern "C" {
 void olfactra_page_first_frame();
 void olfactra_page_save();
+void olfactra_page_sound_paused(int paused);
 void olfactra_page_exit(int status);
 }
 
@@ -55,6 +56,8 @@ void RunMainLoop(std::function<bool()> frame, std::function<void()> finished) {
 }
 
 void SaveDataFolder() { olfactra_page_save(); }
+
+void PauseSoundDevice(bool paused) { olfactra_page_sound_paused(paused ? 1 : 0); }
 
 void ReportExit(int status) { olfactra_page_exit(status); }
 

@@ -14,6 +14,9 @@ void RunMainLoop(std::function<bool()> frame, std::function<void()> finished);
 // folded into one more write after it.
 void SaveDataFolder();
 
+// Stops or restarts the page's sound device (the game's own sounds pause with the game).
+void PauseSoundDevice(bool paused);
+
 // Tells the page how the game ended (0: it quit; otherwise the exit status of a failed start).
 void ReportExit(int status);
 

@@ -50,7 +50,7 @@ async function main() {
     '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     // The machine's network is closed: no background connections, no first-run pages.
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-quic', '--no-first-run', '--autoplay-policy=no-user-gesture-required',
+    '--disable-quic', '--no-first-run',
   ];
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.OLFACTRA_CHROMIUM || 'chromium',
@@ -178,7 +178,27 @@ async function main() {
     check(!(await shown(paths.settingsPanel)), 'a tap of a second finger opened the settings');
     await click(paths.settings);
     await untilShown(paths.soundOn, 10);
-    ok('a second finger on the settings button does nothing; a mouse click opens them');
+    // (Headless Chromium lets sound start before any tap, so only this end of it shows here.)
+    await until('the sound plays after a tap', async () =>
+        (await page.evaluate(() => window.olfactra.sound())) === 'running', 5);
+    ok('a second finger on the settings button does nothing; a mouse click opens them; ' +
+       'the sound plays');
+  });
+
+  await run('the game pauses while the page is hidden', async () => {
+    // The page is told it is hidden as a phone tells it when another app comes up.
+    const visibility = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', {
+        configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const sound = () => page.evaluate(() => window.olfactra.sound());
+    await visibility(true);
+    await until('the sound stops while hidden', async () => (await sound()) === 'suspended', 5);
+    await visibility(false);
+    await until('the sound comes back when shown', async () => (await sound()) === 'running', 5);
+    ok('hiding the page pauses the game and stops its sound device; showing it resumes both');
   });
 
   await run('the sound switch turned off survives a reload', async () => {
