@@ -70,3 +70,5 @@ void SetUI::ClickClose() {
   UIManager::Instance()->CloseUI();
   PlayClick();
 }
+
+plat::Button* SetUI::BackButton() const { return closeBtn.Get(); }

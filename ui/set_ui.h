@@ -23,6 +23,7 @@ class SetUI : public UIBase {
   void ClickSound();
   void ClickShake();
   void ClickClose();
+  plat::Button* BackButton() const override;
 
   void Deserialize(plat::FieldReader& fields) override;
   void OnEnable() override;

@@ -15,7 +15,7 @@ sys.dont_write_bytecode = True  # keep the folder free of caches
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from gen import bottles, catalog, materials, rewards, scenes, skins, ui  # noqa: E402
+from gen import app_icon, bottles, catalog, materials, rewards, scenes, skins, ui  # noqa: E402
 
 MARK = "<!-- made by make_sprites.py -->"
 
@@ -42,6 +42,7 @@ def content_names():
 def build():
     cat = catalog.Catalog()
     names = content_names()
+    app_icon.register(cat)
     ui.register(cat)
     rewards.register(cat)
     scenes.register(cat)
@@ -102,9 +103,10 @@ def write(cat):
         "edit the SVG files by hand. The build rasterises them with `rsvg-convert` into",
         "`<build>/sprites/`, and `plat::SpriteLibrary` packs them into texture pages when a",
         "page is first used. A sprite is found by its resource path, `Sprites/<Folder>/<Name>`.",
-        "For another assets folder (`--assets`) the library runs `rsvg-convert` itself, at the",
-        "first use of a page, into a folder under the system's temporary directory. Built pages",
-        "are kept beside the rasters (`pages/`), so a later start reads one file per page.",
+        "An installed game ships each raster beside its SVG. For another assets folder",
+        "(`--assets`) the library runs `rsvg-convert` itself, at the first use of a page, into",
+        "a folder of the user's cache (`~/.cache/olfactra/sprites/`). Built pages are kept",
+        "beside the rasters (`pages/`), so a later start reads one file per page.",
         "",
         "`slices.json` gives nine-slice borders (left, bottom, right, top, in pixels) and pivots",
         "(x from the left, y from the bottom, 0..1).",

@@ -30,6 +30,10 @@ class ScreensTest : public testsupport::RunningGameTest {
   bool Blocks(const std::string& screen) {
     return Find(screen)->GetComponent<plat::CanvasGroup>()->blocksRaycasts;
   }
+  void Escape() {
+    game->engine().input().QueueKey(plat::Key::Escape);
+    Seconds(2 * Game::kHeadlessStep);
+  }
 };
 
 TEST_F(ScreensTest, SettingsOpenOverThePausedMainScreenAndCloseBackToIt) {
@@ -100,6 +104,49 @@ TEST_F(ScreensTest, TheStoreOpensOnlyAfterTheMainScreenHasLeftAndItsBackButtonRe
   EXPECT_TRUE(Shown("MainUI"));
   EXPECT_EQ(TopScreen(), "MainUI");
   EXPECT_FALSE(log.Contains("未发现UI")) << "the second tap closed nothing";
+}
+
+TEST_F(ScreensTest, EscapeClosesTheSettingsBackToTheMainScreenAndDoesNothingThere) {
+  Boot();
+  Escape();
+  EXPECT_EQ(TopScreen(), "MainUI");
+  EXPECT_EQ(UIManager::Instance()->panelStack.size(), 1u);
+  EXPECT_TRUE(Shown("MainUI")) << "the main screen has no back";
+
+  Tap("MainUI/Top/SetBtn");
+  Seconds(0.5f);
+  ASSERT_EQ(TopScreen(), "SetUI");
+  Escape();
+  EXPECT_EQ(TopScreen(), "MainUI");
+  EXPECT_TRUE(Blocks("MainUI")) << "the main screen takes taps again";
+  Seconds(0.5f);
+  EXPECT_FALSE(Shown("SetUI"));
+  Escape();
+  EXPECT_EQ(TopScreen(), "MainUI");
+  EXPECT_TRUE(Shown("MainUI"));
+  EXPECT_FALSE(log.Contains("未发现UI")) << "nothing was closed twice";
+}
+
+TEST_F(ScreensTest, EscapeLeavesTheStoreAndTheLevelScreenOnlyWhileTheirBackButtonShows) {
+  Boot();
+  Tap("MainUI/Bottom/ShopBtn");
+  Seconds(0.5f);
+  ASSERT_EQ(TopScreen(), "ShopUI");
+  Escape();
+  Seconds(0.5f);
+  EXPECT_EQ(TopScreen(), "MainUI");
+  EXPECT_TRUE(Shown("MainUI"));
+
+  Tap("MainUI/Bottom/StartBtn");
+  ASSERT_TRUE(Until([&] { return TopScreen() == "GameUI" && Shown("GameUI/Top/CloseBtn"); }, 2));
+  Find("GameUI/Top/CloseBtn")->SetActive(false);  // as the level screen hides it for its last steps
+  Escape();
+  EXPECT_EQ(TopScreen(), "GameUI");
+  Find("GameUI/Top/CloseBtn")->SetActive(true);
+  Escape();
+  Seconds(0.5f);
+  EXPECT_EQ(TopScreen(), "MainUI");
+  EXPECT_TRUE(Shown("MainUI"));
 }
 
 }  // namespace
