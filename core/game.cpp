@@ -229,8 +229,11 @@ void Game::Run(const volatile std::sig_atomic_t* stop) {
       } catch (const ScriptError& e) {
         throw StartError(2, e.what());
       }
-      // A headless script ends the run; a window stays open to play on.
-      if (!scripted && (host_->headless() || engine_->quitRequested())) break;
+      // A headless script ends the run; a window stays open to play on. A screenshot asked
+      // for just before the end still gets its frame.
+      if (!scripted && pendingShot_.empty() && (host_->headless() || engine_->quitRequested())) {
+        break;
+      }
     }
     Frame(dt);
     // The start-up work (tables, templates, sound synthesis) frees far more than it keeps;

@@ -100,10 +100,10 @@ TEST(CommandLineTest, HelpDescribesEveryOptionOfTheReadmeOnOneScreen) {
   Result help = RunGame("--help");
   EXPECT_EQ(help.status, 0) << help.output;
   for (const std::string& option : options) {
-    EXPECT_NE(help.output.find("  " + option + " "), std::string::npos) << option;
-  }
-  for (const char* more : {"--version", "--help"}) {
-    EXPECT_NE(help.output.find("  " + std::string(more)), std::string::npos) << more;
+    const size_t at = help.output.find("  " + option);
+    ASSERT_NE(at, std::string::npos) << option;
+    const char after = help.output[at + 2 + option.size()];
+    EXPECT_TRUE(after == ' ' || after == ',') << option << " is only part of another option";
   }
   std::istringstream lines(help.output);
   int count = 0;
