@@ -90,6 +90,33 @@ TEST_F(ScreensTest, SwitchingTheLanguageChangesTheShownTexts) {
       << "a screen shown later comes up in the new language";
 }
 
+TEST_F(ScreensTest, TheLanguageButtonSwitchesEveryTextAndTheChoiceOutlivesARestart) {
+  Boot(Language::En);
+  Tap("MainUI/Top/SetBtn");
+  Seconds(0.5f);
+  EXPECT_TRUE(Shown("SetUI/Panel/LanguageRow/Language/En"));
+  EXPECT_FALSE(Shown("SetUI/Panel/LanguageRow/Language/Zh"));
+  Tap("SetUI/Panel/LanguageRow/Language");
+  Seconds(0.1f);  // the bus delivers the change in its next dispatch
+  EXPECT_EQ(player().language, Language::Ch);
+  EXPECT_EQ(Saved().language, Language::Ch);
+  EXPECT_TRUE(Shown("SetUI/Panel/LanguageRow/Language/Zh"));
+  EXPECT_FALSE(Shown("SetUI/Panel/LanguageRow/Language/En"));
+  EXPECT_EQ(Find("SetUI/Panel/LanguageRow/Label")->GetComponent<plat::Text>()->text(), "语言");
+  EXPECT_EQ(Find("MainUI/Bottom/StartBtn/Label")->GetComponent<plat::Text>()->text(), "开始")
+      << "the screen underneath follows too";
+
+  Boot();  // a new run on the same data folder, whatever the locale says
+  EXPECT_EQ(player().language, Language::Ch);
+  Tap("MainUI/Top/SetBtn");
+  Seconds(0.5f);
+  EXPECT_TRUE(Shown("SetUI/Panel/LanguageRow/Language/Zh"));
+  Tap("SetUI/Panel/LanguageRow/Language");
+  Seconds(0.1f);
+  EXPECT_EQ(Saved().language, Language::En);
+  EXPECT_EQ(Find("MainUI/Bottom/StartBtn/Label")->GetComponent<plat::Text>()->text(), "Start");
+}
+
 TEST_F(ScreensTest, TheStoreOpensOnlyAfterTheMainScreenHasLeftAndItsBackButtonReturns) {
   Boot();
   Tap("MainUI/Bottom/ShopBtn");
