@@ -84,8 +84,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (!options.appId.empty()) {
-    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", options.appId.c_str());
-    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str());
+    // SDL reads these from the environment when it makes the window; one set by the user stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = driverChosen ? std::string("cannot start video (SDL: ") + SDL_GetError() + ")"
