@@ -14,6 +14,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "services/house_ad_card.h"
 #include "tests/support/running_game.h"
 #include "ui/ui_manager.h"
 
@@ -174,6 +175,24 @@ TEST_F(ScreensTest, EscapeLeavesTheStoreAndTheLevelScreenOnlyWhileTheirBackButto
   Seconds(0.5f);
   EXPECT_EQ(TopScreen(), "MainUI");
   EXPECT_TRUE(Shown("MainUI"));
+}
+
+TEST_F(ScreensTest, EscapeDoesNothingWhileAnAdCoversTheBackButton) {
+  Boot();
+  Tap("MainUI/Bottom/ShopBtn");
+  Seconds(0.5f);
+  ASSERT_EQ(TopScreen(), "ShopUI");
+  HouseAdCard* card = HouseAdCard::Show(game->engine().scene(), 5.0f, true);
+  ASSERT_NE(card, nullptr);
+  Seconds(0.5f);
+  Escape();
+  Seconds(0.5f);
+  EXPECT_EQ(TopScreen(), "ShopUI") << "a tap on the close button would land on the card";
+  EXPECT_TRUE(Shown("ShopUI"));
+  card->gameObject()->SetActive(false);
+  Escape();
+  Seconds(0.5f);
+  EXPECT_EQ(TopScreen(), "MainUI");
 }
 
 }  // namespace
