@@ -96,21 +96,27 @@ def lay_out(text, where, names):
     return compact.dumps(data)
 
 
+def lay_out_into(out, rel, names):
+    with open(os.path.join(ASSETS, rel), encoding="utf-8") as f:
+        text = lay_out(f.read(), rel, names)
+    os.makedirs(os.path.dirname(os.path.join(out, rel)), exist_ok=True)
+    with open(os.path.join(out, rel), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def make_all(out):
     """Everything the content consists of, made under out."""
     run_generators(out)
     made = rel_files(out, ["**/*"])
     kept = sorted(f for f in rel_files(ASSETS, HAND_KEPT) if f not in made)
-    anim = [f for f in kept if f.startswith("anim/")]
-    for group, names in ((anim, None), ([f for f in kept if f not in anim], "shared")):
-        if names:
-            names = shared_controllers(os.path.join(out, "anim"))
-        for rel in group:
-            with open(os.path.join(ASSETS, rel), encoding="utf-8") as f:
-                text = lay_out(f.read(), rel, names)
-            os.makedirs(os.path.dirname(os.path.join(out, rel)), exist_ok=True)
-            with open(os.path.join(out, rel), "w", encoding="utf-8") as f:
-                f.write(text)
+    # The hand-kept controllers first, so that the screens can name them.
+    controllers = [f for f in kept if f.startswith("anim/")]
+    for rel in controllers:
+        lay_out_into(out, rel, None)
+    names = shared_controllers(os.path.join(out, "anim"))
+    for rel in kept:
+        if rel not in controllers:
+            lay_out_into(out, rel, names)
 
 
 def read(path):
