@@ -134,56 +134,58 @@ def compare(out):
     return changed, stale
 
 
-def check():
+def report(out, changed, stale):
+    """--check: says what is out of date; 1 when something is."""
+    for f in changed:
+        mine = os.path.join(ASSETS, f)
+        if not os.path.exists(mine):
+            print("made but missing from assets/: assets/%s" % f)
+            continue
+        if any(fnmatch.fnmatch(f, p) for p in HAND_KEPT):
+            print("not laid out as make-content lays it out: assets/%s" % f)
+        else:
+            print("differs from what its generator makes: assets/%s" % f)
+        diff = list(difflib.unified_diff(read(mine).splitlines(),
+                                         read(os.path.join(out, f)).splitlines(),
+                                         "assets/" + f, "made", lineterm="", n=1))
+        print("\n".join(diff[:30] + (["..."] if len(diff) > 30 else [])))
+    for f in stale:
+        print("made by no generator: assets/%s" % f)
+    if changed or stale:
+        print("make-content: %d file(s) out of date; run scripts/make-content and commit the "
+              "result" % (len(changed) + len(stale)))
+        return 1
+    print("make-content: all content is up to date")
+    return 0
+
+
+def update(out, changed, stale):
+    """Copies what changed into assets/ and drops pictures no longer made; 1 when a file that
+    nothing makes is left."""
+    for f in changed:
+        os.makedirs(os.path.dirname(os.path.join(ASSETS, f)), exist_ok=True)
+        shutil.copyfile(os.path.join(out, f), os.path.join(ASSETS, f))
+        print("wrote assets/%s" % f)
+    left = []
+    for f in stale:
+        path = os.path.join(ASSETS, f)
+        if f.endswith(".svg") and SPRITE_MARK in read(path)[:4096]:
+            os.remove(path)
+            print("removed assets/%s (no longer made)" % f)
+        else:
+            left.append(f)
+    for f in left:
+        print("made by no generator and not kept by hand: assets/%s" % f, file=sys.stderr)
+    print("make-content: %d file(s) written" % len(changed))
+    return 1 if left else 0
+
+
+def make_then(action):
+    """Makes everything in a temporary folder, then action(folder, changed, stale)."""
     out = tempfile.mkdtemp(prefix="olfactra-content-")
     try:
         make_all(out)
-        changed, stale = compare(out)
-        for f in changed:
-            mine = os.path.join(ASSETS, f)
-            if not os.path.exists(mine):
-                print("not checked in: assets/%s" % f)
-                continue
-            if any(fnmatch.fnmatch(f, p) for p in HAND_KEPT):
-                print("not laid out as make-content lays it out: assets/%s" % f)
-            else:
-                print("differs from what its generator makes: assets/%s" % f)
-            diff = list(difflib.unified_diff(read(mine).splitlines(), read(os.path.join(out, f)).splitlines(),
-                                             "assets/" + f, "made", lineterm="", n=1))
-            print("\n".join(diff[:30] + (["..."] if len(diff) > 30 else [])))
-        for f in stale:
-            print("made by no generator: assets/%s" % f)
-        if changed or stale:
-            print("make-content: %d file(s) out of date; run scripts/make-content and commit the "
-                  "result" % (len(changed) + len(stale)))
-            return 1
-        print("make-content: all content is up to date")
-        return 0
-    finally:
-        shutil.rmtree(out, ignore_errors=True)
-
-
-def update():
-    out = tempfile.mkdtemp(prefix="olfactra-content-")
-    try:
-        make_all(out)
-        changed, stale = compare(out)
-        for f in changed:
-            os.makedirs(os.path.dirname(os.path.join(ASSETS, f)), exist_ok=True)
-            shutil.copyfile(os.path.join(out, f), os.path.join(ASSETS, f))
-            print("wrote assets/%s" % f)
-        left = []
-        for f in stale:
-            path = os.path.join(ASSETS, f)
-            if f.endswith(".svg") and SPRITE_MARK in read(path)[:4096]:
-                os.remove(path)
-                print("removed assets/%s (no longer made)" % f)
-            else:
-                left.append(f)
-        for f in left:
-            print("made by no generator and not kept by hand: assets/%s" % f, file=sys.stderr)
-        print("make-content: %d file(s) written" % len(changed))
-        return 1 if left else 0
+        return action(out, *compare(out))
     finally:
         shutil.rmtree(out, ignore_errors=True)
 
@@ -202,9 +204,9 @@ def lay_out_files(paths):
 
 def main(args):
     if args == ["--check"]:
-        return check()
+        return make_then(report)
     if not args:
-        return update()
+        return make_then(update)
     if any(a.startswith("-") for a in args):
         print(__doc__)
         return 2
