@@ -8,6 +8,7 @@ install(TARGETS olfactra RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${OLFACTRA_ASSETS_DIR}/ DESTINATION ${OLFACTRA_DATA_INSTALL_DIR}/assets
   PATTERN "*.py" EXCLUDE
   PATTERN "gen" EXCLUDE
+  PATTERN "make" EXCLUDE
   PATTERN "__pycache__" EXCLUDE
   PATTERN "README.md" EXCLUDE)
 # The rasters the build made, so the installed game needs no rsvg-convert.
