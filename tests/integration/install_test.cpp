@@ -62,6 +62,9 @@ TEST_F(InstallTest, SpritesShipWithTheirRastersAndNoGenerators) {
   for (const auto& e : fs::recursive_directory_iterator(share() / "olfactra")) {
     const fs::path p = e.path();
     EXPECT_NE(p.extension(), ".py") << p;
+    if (e.is_directory()) {
+      EXPECT_FALSE(fs::is_empty(p)) << "nothing but generators in " << p;
+    }
     if (p.extension() != ".svg") continue;
     ++svgs;
     EXPECT_TRUE(fs::is_regular_file(fs::path(p).replace_extension(".png")))
