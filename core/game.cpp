@@ -16,35 +16,36 @@
 #include "frame/frame_components.h"
 #include "frame/game_system.h"
 #include "frame/sound_manager.h"
-#include "platform/anim/anim_components.h"
-#include "platform/anim/particle_world.h"
+#include "platform/assets/sprite_library.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/anim/anim_components.h"
+#include "platform/anim/particle_world.h"
 #include "platform/core/engine.h"
 #include "platform/core/host.h"
-#include "platform/core/log.h"
-#include "platform/core/prefs_store.h"
-#include "platform/core/system_memory.h"
+#include "platform/render/renderer.h"
 #include "platform/fracture/fracture_components.h"
 #include "platform/physics/physics_components.h"
-#include "platform/render/renderer.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/templates.h"
 #include "platform/ui/ui_components.h"
-#include "platform/view/camera.h"
-#include "platform/view/render_system.h"
 #include "services/install_services.h"
 #include "tools/camera_components.h"
 #include "tools/coin_components.h"
 #include "tools/tool_registration.h"
 #include "ui/prompt.h"
 #include "ui/screen_components.h"
+#include "platform/view/camera.h"
+#include "platform/view/render_system.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
+#include "platform/core/system_memory.h"
+#include "platform/core/window_placement.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/templates.h"
 
 namespace fs = std::filesystem;
 
 fs::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return fs::path(xdg) / "olfactra";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "olfactra";
   if (const char* home = std::getenv("HOME"); home && *home) {
     return fs::path(home) / ".local" / "share" / "olfactra";
   }
@@ -99,8 +100,18 @@ void Game::Boot() {
   if (options_.headless) {
     host_ = std::make_unique<plat::HeadlessHost>(options_.windowWidth, options_.windowHeight);
   } else {
+    plat::WindowRequest request;
+    request.width = options_.windowWidth;
+    request.height = options_.windowHeight;
+    if (auto kept = plat::ReadWindowPlacement(dataDir_ / kWindowFileName)) {
+      request.position = glm::ivec2(kept->x, kept->y);
+      if (!options_.windowSizeGiven) {
+        request.width = kept->width;
+        request.height = kept->height;
+      }
+    }
     std::string error;
-    host_ = plat::CreateWindowHost(options_.windowWidth, options_.windowHeight, error);
+    host_ = plat::CreateWindowHost(request, error);
     if (!host_) throw StartError(1, error);
   }
 
@@ -109,6 +120,11 @@ void Game::Boot() {
   eo.assetsDir = options_.assetsDir;
   eo.screenWidth = options_.windowWidth;
   eo.screenHeight = options_.windowHeight;
+  if (host_->windowWidth() > 0 && host_->windowHeight() > 0) {
+    // The window may have opened at the size the last run kept, or shrunk to fit the screen.
+    eo.screenWidth = host_->windowWidth();
+    eo.screenHeight = host_->windowHeight();
+  }
   eo.seed = options_.seed.value_or(0);
   engine_ = std::make_unique<plat::Engine>(eo);
   render_ = std::make_shared<plat::RenderSystem>(host_->TakeRenderer(), !host_->headless());
@@ -124,6 +140,13 @@ void Game::Boot() {
   const fs::path assets = engine_->resources().assetsDir();
   if (!fs::is_directory(assets / "configs")) {
     throw StartError(3, "no game content at " + assets.string() + " (configs/ is missing)");
+  }
+  if (!host_->headless()) {
+    std::vector<uint8_t> icon;
+    int w = 0, h = 0;
+    if (plat::SpriteLibrary::ReadPixels(assets, "Sprites/App/Icon", icon, w, h)) {
+      host_->SetIcon(icon, w, h);
+    }
   }
 
   std::string why;
@@ -147,10 +170,8 @@ void Game::Boot() {
   Frame::GameSystem::SetPlayerLanguageSource(
       [] { return static_cast<int>(GameData::Instance().jsonData.PlayerData.language); });
   Frame::GameSystem::SetPromptDialogHook([](const std::string& c) { ShowPromptDialogBox(c); });
-  Frame::SoundManager::SetSoundSetting(
-      [] { return GameData::Instance().jsonData.PlayerData.sound; });
-  Frame::SoundManager::SetMusicSetting(
-      [] { return GameData::Instance().jsonData.PlayerData.music; });
+  Frame::SoundManager::SetSoundSetting([] { return GameData::Instance().jsonData.PlayerData.sound; });
+  Frame::SoundManager::SetMusicSetting([] { return GameData::Instance().jsonData.PlayerData.music; });
   try {
     engine_->resources().LoadScene(assets / "scene" / "shop.json");
     InstallServices(*engine_, dataDir_, options_.ads);
@@ -188,6 +209,14 @@ bool Game::Step() {
   }
   const auto start = Clock::now();
   if (!host_->Pump(*engine_)) return false;
+  if (host_->paused()) {
+    // Nothing plays in the background; the window only shows its last frame again.
+    if (host_->exposed()) {
+      render_->DrawNow();
+      host_->Present();
+    }
+    return true;
+  }
   render_->SetDrawableSize(host_->drawableWidth(), host_->drawableHeight());
   const float dt = host_->NextDelta();
   if (scripted_) {
@@ -196,8 +225,11 @@ bool Game::Step() {
     } catch (const ScriptError& e) {
       throw StartError(2, e.what());
     }
-    // A headless script ends the run; a window stays open to play on.
-    if (!scripted_ && (host_->headless() || engine_->quitRequested())) return false;
+    // A headless script ends the run; a window stays open to play on. A screenshot asked
+    // for just before the end still gets its frame.
+    if (!scripted_ && pendingShot_.empty() && (host_->headless() || engine_->quitRequested())) {
+      return false;
+    }
   }
   Frame(dt);
   // The start-up work (tables, templates, sound synthesis) frees far more than it keeps;
@@ -222,8 +254,12 @@ void Game::Run(const volatile std::sig_atomic_t* stop) {
   while (!(stop && *stop)) {
     const auto start = std::chrono::steady_clock::now();
     if (!Step()) break;
-    // A window needs no more than 60 frames a second; headless runs flat out.
-    if (!host_->headless()) std::this_thread::sleep_until(start + framePeriod);
+    if (host_->paused()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } else if (!host_->headless()) {
+      // A window needs no more than 60 frames a second; headless runs flat out.
+      std::this_thread::sleep_until(start + framePeriod);
+    }
   }
   Quit();
 }
@@ -249,9 +285,8 @@ void Game::WriteScreenshot(const std::filesystem::path& file) {
   int w = 0, h = 0;
   if (host_->headless()) render_->DrawNow();
   if (!render_->renderer().ReadPixels(rgba, w, h)) {
-    throw StartError(1,
-                     "cannot take a screenshot without a window; run without --headless "
-                     "(SDL_VIDEODRIVER=offscreen works with no display)");
+    throw StartError(1, "cannot take a screenshot without a window; run without --headless "
+                        "(SDL_VIDEODRIVER=offscreen works with no display)");
   }
   if (!plat::WritePng(file, w, h, rgba)) {
     throw StartError(1, "cannot write the screenshot " + file.string());
@@ -259,5 +294,17 @@ void Game::WriteScreenshot(const std::filesystem::path& file) {
 }
 
 void Game::Quit() {
+  KeepWindowPlacement();
   if (engine_) engine_->NotifyQuit();
+}
+
+void Game::KeepWindowPlacement() {
+  if (!host_) return;
+  const auto placement = host_->placement();
+  if (!placement) return;
+  const fs::path file = dataDir_ / kWindowFileName;
+  if (plat::ReadWindowPlacement(file) == placement) return;
+  if (!plat::WriteWindowPlacement(file, *placement)) {
+    plat::Log::Warning("cannot keep the window's place in " + file.string());
+  }
 }

@@ -75,6 +75,9 @@ ScriptRunner ScriptRunner::Parse(const std::string& text, const std::string& nam
       if (!ReadFloat(in, c.x) || !ReadFloat(in, c.y)) bad(word + " takes X Y in canvas units");
     } else if (word == "release") {
       c.kind = Command::Kind::Release;
+    } else if (word == "key") {
+      c.kind = Command::Kind::Key;
+      if (!(in >> c.argument) || c.argument != "escape") bad("key takes escape");
     } else if (word == "screenshot" || word == "dump") {
       c.kind = word == "dump" ? Command::Kind::Dump : Command::Kind::Screenshot;
       c.argument = Rest(in);
@@ -134,9 +137,7 @@ void ScriptRunner::Run(const Command& c, Game& game) {
     return canvas ? canvas->CanvasToScreen(canvasPoint) : canvasPoint;
   };
   switch (c.kind) {
-    case Command::Kind::Wait:
-      waitLeft_ = c.seconds;
-      break;
+    case Command::Kind::Wait: waitLeft_ = c.seconds; break;
     case Command::Kind::Tap: {
       std::string why;
       const auto point = TapPoint(engine, c.argument, &why);
@@ -147,32 +148,19 @@ void ScriptRunner::Run(const Command& c, Game& game) {
       settleFrames_ = 1;
       break;
     }
-    case Command::Kind::Press:
-      engine.input().QueuePress(toScreen({c.x, c.y}));
-      break;
-    case Command::Kind::Move:
-      engine.input().QueueMove(toScreen({c.x, c.y}));
-      break;
-    case Command::Kind::Release:
-      engine.input().QueueRelease();
-      break;
-    case Command::Kind::Screenshot:
-      game.RequestScreenshot(c.argument);
-      break;
+    case Command::Kind::Press: engine.input().QueuePress(toScreen({c.x, c.y})); break;
+    case Command::Kind::Move: engine.input().QueueMove(toScreen({c.x, c.y})); break;
+    case Command::Kind::Release: engine.input().QueueRelease(); break;
+    case Command::Kind::Key: engine.input().QueueKey(plat::Key::Escape); break;
+    case Command::Kind::Screenshot: game.RequestScreenshot(c.argument); break;
     case Command::Kind::Dump: {
       std::ofstream out(c.argument);
       out << DumpScene(engine.scene()).dump(2) << "\n";
       if (!out) Fail(c, "dump: cannot write " + c.argument);
       break;
     }
-    case Command::Kind::Send:
-      Frame::GameSystem::SendMessage(c.argument);
-      break;
-    case Command::Kind::Measure:
-      game.ResetStats();
-      break;
-    case Command::Kind::Quit:
-      engine.RequestQuit();
-      break;
+    case Command::Kind::Send: Frame::GameSystem::SendMessage(c.argument); break;
+    case Command::Kind::Measure: game.ResetStats(); break;
+    case Command::Kind::Quit: engine.RequestQuit(); break;
   }
 }

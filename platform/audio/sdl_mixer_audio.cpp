@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/alsa_quiet.h"
+
 namespace plat {
 namespace {
 
@@ -48,6 +50,7 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string* error) {
     return nullptr;
   };
   if (deviceTaken) return fail("the sound device is already open");
+  QuietAlsaErrors();
   const bool ownsSubsystem = SDL_WasInit(SDL_INIT_AUDIO) == 0;
   if (ownsSubsystem && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
   // No allowed changes: SDL converts to the device, and our raw chunks stay valid.

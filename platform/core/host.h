@@ -1,7 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/window_placement.h"
 
 namespace plat {
 
@@ -24,6 +30,18 @@ class Host {
   virtual bool headless() const = 0;
   virtual int drawableWidth() const = 0;
   virtual int drawableHeight() const = 0;
+
+  // True while the game should stand still, as a phone app sent to the background does.
+  virtual bool paused() const { return false; }
+  // The window's pixels were lost since the last pump and want the last frame again.
+  virtual bool exposed() const { return false; }
+  // Where the window is now, to open it there next time; none without a window.
+  virtual std::optional<WindowPlacement> placement() const { return std::nullopt; }
+  // The picture the desktop shows for the window (straight-alpha RGBA, top row first).
+  virtual void SetIcon(const std::vector<uint8_t>& rgba, int width, int height) {}
+  // The window's size as it opened, in the pixels pointer positions count; 0 without one.
+  virtual int windowWidth() const { return 0; }
+  virtual int windowHeight() const { return 0; }
 };
 
 // No window and no device: a fixed 60 Hz clock, as fast as the CPU allows.
@@ -42,8 +60,14 @@ class HeadlessHost final : public Host {
   int width_, height_;
 };
 
-// The host with a window: a desktop window, or the page's canvas in the browser. Null and one
-// line saying why when there is none.
-std::unique_ptr<Host> CreateWindowHost(int width, int height, std::string& error);
+// What the game asks of its window.
+struct WindowRequest {
+  int width = 540, height = 960;
+  std::optional<glm::ivec2> position;  // where the last run left it, if kept
+};
+
+// The host with a window: a desktop window, or the page's canvas in the browser (which takes
+// the size the page gives it). Null and one line saying why when there is none.
+std::unique_ptr<Host> CreateWindowHost(const WindowRequest& request, std::string& error);
 
 }  // namespace plat

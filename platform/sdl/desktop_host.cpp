@@ -4,10 +4,11 @@
 
 namespace plat {
 
-std::unique_ptr<Host> CreateWindowHost(int width, int height, std::string& error) {
+std::unique_ptr<Host> CreateWindowHost(const WindowRequest& request, std::string& error) {
   WindowOptions options;
-  options.width = width;
-  options.height = height;
+  options.width = request.width;
+  options.height = request.height;
+  options.position = request.position;
   return SdlHost::Create(options, error);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_host.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "platform/core/engine.h"
@@ -36,10 +38,20 @@ std::unique_ptr<Renderer> SdlHost::TakeRenderer() { return std::move(renderer_);
 
 bool SdlHost::Pump(Engine& engine) {
   events_.Clear();
-  const bool open = window_->PollEvents(events_);
+  const bool windowOpen = window_->PollEvents(events_);
   const float h = static_cast<float>(events_.windowHeight);
   engine.SetScreenSize(Vec2(events_.windowWidth, events_.windowHeight));
   drawable_ = {events_.drawableWidth, events_.drawableHeight};
+  if (events_.focusGained) focused_ = true;
+  if (events_.focusLost) focused_ = false;
+  if (events_.minimized) minimized_ = true;
+  if (events_.restored) minimized_ = false;
+  if (events_.focusGained) engine.NotifyFocus(true);
+  if (events_.focusLost) engine.NotifyFocus(false);
+  UpdatePause(engine);
+  const bool open = !events_.quit && windowOpen;
+  if (paused_) return open;  // what happens to a window in the background is not played
+  for (Key key : events_.keys) engine.input().QueueKey(key);
   for (const PointerEvent& p : events_.pointer) {
     if (!primary_.Accept(p)) continue;
     // The engine counts pixels from the lower left.
@@ -56,17 +68,43 @@ bool SdlHost::Pump(Engine& engine) {
         break;
     }
   }
-  if (events_.focusGained) engine.NotifyFocus(true);
-  if (events_.focusLost) engine.NotifyFocus(false);
-  if (events_.minimized) SetPaused(engine, true);
-  if (events_.restored) SetPaused(engine, false);
-  return open && !events_.quit;
+  return open;
 }
 
-void SdlHost::SetPaused(Engine& engine, bool paused) {
-  if (paused == paused_) return;
-  paused_ = paused;
-  engine.NotifyPause(paused);
+void SdlHost::SetHidden(Engine& engine, bool hidden) {
+  hidden_ = hidden;
+  UpdatePause(engine);
+}
+
+void SdlHost::UpdatePause(Engine& engine) {
+  // A window out of focus stands still, as a phone app sent to the background does.
+  const bool pause = minimized_ || !focused_ || hidden_;
+  if (pause == paused_) return;
+  paused_ = pause;
+  engine.NotifyPause(pause);
+  if (!pause) started_ = false;  // the time away is not played
+}
+
+std::optional<WindowPlacement> SdlHost::placement() const {
+  // A fullscreen or maximised window says nothing about the size it should open at.
+  const Uint32 flags = SDL_GetWindowFlags(window_->Handle());
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED |
+               SDL_WINDOW_MINIMIZED)) {
+    return std::nullopt;
+  }
+  WindowPlacement p;
+  SDL_GetWindowPosition(window_->Handle(), &p.x, &p.y);
+  SDL_GetWindowSize(window_->Handle(), &p.width, &p.height);
+  return p;
+}
+
+void SdlHost::SetIcon(const std::vector<uint8_t>& rgba, int width, int height) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_->Handle(), surface);  // SDL keeps its own copy
+  SDL_FreeSurface(surface);
 }
 
 float SdlHost::NextDelta() {

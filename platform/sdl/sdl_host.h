@@ -26,12 +26,20 @@ class SdlHost final : public Host {
   bool headless() const override { return false; }
   int drawableWidth() const override { return drawable_.x; }
   int drawableHeight() const override { return drawable_.y; }
+  bool paused() const override { return paused_; }
+  bool exposed() const override { return events_.exposed; }
+  std::optional<WindowPlacement> placement() const override;
+  void SetIcon(const std::vector<uint8_t>& rgba, int width, int height) override;
+  int windowWidth() const override { return window_->WindowSize().x; }
+  int windowHeight() const override { return window_->WindowSize().y; }
   SdlWindow& window() { return *window_; }
-  // Pauses or resumes the game at once (each only once in a row); Pump calls it too.
-  void SetPaused(Engine& engine, bool paused);
+  // A page hidden in the browser stands still too; told the moment it happens, as a hidden
+  // page gets no frames to pump in.
+  void SetHidden(Engine& engine, bool hidden);
 
  private:
   SdlHost() = default;
+  void UpdatePause(Engine& engine);
 
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<Renderer> renderer_;
@@ -41,8 +49,13 @@ class SdlHost final : public Host {
   std::chrono::steady_clock::time_point last_;
   bool started_ = false;
   bool paused_ = false;
+  bool focused_ = true;  // until told otherwise: a window that never gets focus still plays
+  bool minimized_ = false;
+  bool hidden_ = false;
+#if !defined(__EMSCRIPTEN__)
   static constexpr int kSpreadTries = 30;
   int spreadTries_ = 0;
+#endif
 };
 
 }  // namespace plat

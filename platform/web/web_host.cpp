@@ -20,6 +20,10 @@ class WebHost final : public Host {
   ~WebHost() override { SDL_DelEventWatch(&WebHost::Watch, this); }
 
   bool Pump(Engine& engine) override { return host_->Pump(engine); }
+  bool paused() const override { return host_->paused(); }
+  bool exposed() const override { return host_->exposed(); }
+  int windowWidth() const override { return host_->windowWidth(); }
+  int windowHeight() const override { return host_->windowHeight(); }
   float NextDelta() override { return host_->NextDelta(); }
   void Present() override { host_->Present(); }
   std::unique_ptr<Renderer> TakeRenderer() override { return host_->TakeRenderer(); }
@@ -34,7 +38,7 @@ class WebHost final : public Host {
     if (what != SDL_WINDOWEVENT_HIDDEN && what != SDL_WINDOWEVENT_SHOWN) return 1;
     const bool hidden = what == SDL_WINDOWEVENT_HIDDEN;
     if (Engine* engine = Engine::CurrentOrNull()) {
-      static_cast<WebHost*>(self)->host_->SetPaused(*engine, hidden);
+      static_cast<WebHost*>(self)->host_->SetHidden(*engine, hidden);
     }
     web::PauseSoundDevice(hidden);
     // A phone may close a hidden page without warning: what was written since the last save
@@ -48,10 +52,10 @@ class WebHost final : public Host {
 
 }  // namespace
 
-std::unique_ptr<Host> CreateWindowHost(int width, int height, std::string& error) {
+std::unique_ptr<Host> CreateWindowHost(const WindowRequest& request, std::string& error) {
   WindowOptions options;
-  options.width = width;
-  options.height = height;
+  options.width = request.width;
+  options.height = request.height;
   options.glesOnly = true;  // WebGL 2
   auto host = SdlHost::Create(options, error);
   if (!host) return nullptr;
