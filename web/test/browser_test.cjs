@@ -166,7 +166,7 @@ async function main() {
   });
 
   await run('a second finger is ignored; a click works', async () => {
-    const empty = { x: 270, y: 420 };
+    const empty = { x: 400, y: 780 };  // the counter's front: nothing to tap there
     const set = await where(paths.settings);
     const one = { x: empty.x, y: empty.y, id: 1 };
     const two = { x: set.x, y: set.y, id: 2 };
