@@ -1,0 +1,157 @@
+// Renders the game's clips through its own synthesis code, optionally writes them as WAV
+// files, and prints what they measure: peak, DC, low-frequency energy, what a small speaker
+// keeps (a 300 Hz high-pass), loudness, the level where a held sound is stopped, and what the
+// music stream costs per device buffer.
+//
+//   olfactra_sound_clips [--wav DIR] [--only NAME]
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/clip_meter.h"
+#include "platform/audio/sound_library.h"
+#include "platform/audio/sound_synth.h"
+#include "platform/audio/wav_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRate = plat::AudioClip::kSampleRate;
+constexpr size_t kDeviceBlock = 1024;
+
+double RmsDb(const std::vector<int16_t>& s, size_t firstFrame, size_t frames) {
+  double sum = 0.0;
+  size_t count = 0;
+  for (size_t f = firstFrame; f < firstFrame + frames && 2 * f + 1 < s.size(); ++f) {
+    for (int ch = 0; ch < 2; ++ch) {
+      const double v = s[2 * f + ch] / 32768.0;
+      sum += v * v;
+      ++count;
+    }
+  }
+  return plat::PowerDb(count ? sum / count : 0.0);
+}
+
+// The largest jump between neighbouring samples, dBFS: a cut shows as a big one at the end.
+double LastStepDb(const std::vector<int16_t>& s) {
+  if (s.size() < 2) return plat::LoudnessMeter::kSilence;
+  return plat::AmplitudeDb(std::max(std::abs(s[s.size() - 2]), std::abs(s[s.size() - 1])) /
+                           32768.0);
+}
+
+// What is heard when a playing clip is stopped `at` seconds in: the samples up to there.
+std::vector<int16_t> Stopped(const std::vector<int16_t>& samples, double at) {
+  const size_t frames = std::min(samples.size() / 2, static_cast<size_t>(at * kRate));
+  return {samples.begin(), samples.begin() + static_cast<long>(frames * 2)};
+}
+
+void PrintStop(const char* what, const std::vector<int16_t>& heard, double at) {
+  const size_t stopFrame = static_cast<size_t>(at * kRate);
+  const size_t tenMs = kRate / 100;
+  const double before = RmsDb(heard, stopFrame - tenMs, tenMs);
+  const size_t end = heard.size() / 2;
+  std::printf(
+      "%-34s stop at %5.2f s: level before %6.1f dBFS, last 10 ms %6.1f dBFS, "
+      "%5.1f ms after the stop, last sample %6.1f dBFS\n",
+      what, at, before, RmsDb(heard, end - tenMs, tenMs),
+      1000.0 * (static_cast<double>(end) - stopFrame) / kRate, LastStepDb(heard));
+}
+
+void Stops(const plat::SoundLibrary& library, const fs::path& wavDir) {
+  std::printf("\nHeld sounds stopped part-way:\n");
+  const plat::AudioClip& pour = *library.Get("Pour");
+  const std::vector<int16_t> pourHeard = Stopped(pour.Samples(), 2.0);
+  PrintStop("Pour", pourHeard, 2.0);
+  // The grind stops whenever the finger lifts: the loudest moment to stop it is the worst.
+  const plat::AudioClip& grind = *library.Get("Grind");
+  double worstAt = 0.05, worst = -1e9;
+  for (double at = 0.05; at < grind.Length(); at += 0.05) {
+    const std::vector<int16_t> heard = Stopped(grind.Samples(), at);
+    const double level = RmsDb(heard, heard.size() / 2 - kRate / 100, kRate / 100);
+    if (level > worst) {
+      worst = level;
+      worstAt = at;
+    }
+  }
+  const std::vector<int16_t> grindHeard = Stopped(grind.Samples(), worstAt);
+  PrintStop("Grind (loudest stop point)", grindHeard, worstAt);
+  if (wavDir.empty()) return;
+  plat::WriteWav(wavDir / "Pour stopped.wav", plat::AudioClip("Pour stopped", pourHeard));
+  plat::WriteWav(wavDir / "Grind stopped.wav", plat::AudioClip("Grind stopped", grindHeard));
+}
+
+void MusicBlocks(const plat::SoundLibrary& library) {
+  std::printf("\nMusic stream, one %zu-frame device buffer each (budget %.1f ms):\n", kDeviceBlock,
+              1000.0 * kDeviceBlock / kRate);
+  for (const char* name : {"Music 01main", "Music 02game"}) {
+    const plat::AudioClip& clip = *library.Get(name);
+    auto stream = clip.OpenStream();
+    if (!stream) continue;
+    std::vector<int16_t> buffer(kDeviceBlock * 2);
+    std::vector<double> ms;
+    const size_t blocks = clip.FrameCount() / kDeviceBlock + 8;  // round the loop point too
+    size_t worstBlock = 0;
+    for (size_t b = 0; b < blocks; ++b) {
+      const auto start = std::chrono::steady_clock::now();
+      stream->Read(buffer.data(), kDeviceBlock);
+      ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
+      if (ms.back() > ms[worstBlock]) worstBlock = b;
+    }
+    const double worstAt =
+        static_cast<double>((worstBlock * kDeviceBlock) % clip.FrameCount()) / kRate;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("%-14s max %6.2f ms (at %5.1f s of %5.1f s), p99 %5.2f ms, median %5.3f ms\n", name,
+                sorted.back(), worstAt, clip.Length(), sorted[sorted.size() * 99 / 100],
+                sorted[sorted.size() / 2]);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path wavDir;
+  std::string only;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--wav" && i + 1 < argc) {
+      wavDir = argv[++i];
+    } else if (arg == "--only" && i + 1 < argc) {
+      only = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: %s [--wav DIR] [--only NAME]\n", argv[0]);
+      return 2;
+    }
+  }
+  if (!wavDir.empty()) fs::create_directories(wavDir);
+  plat::SoundLibrary library;
+  std::printf("%-24s %6s %7s %8s %6s %6s %7s %7s %7s %7s\n", "clip", "secs", "peak", "dc", "<30Hz",
+              "<200Hz", "hp300", "moment", "short", "integr");
+  for (const auto& clip : library.Clips()) {
+    if (!only.empty() && clip->Name() != only) continue;
+    const plat::SoundRecipe* recipe = plat::SoundSynth::Find(clip->Name());
+    const bool loop = recipe && recipe->loop;
+    const plat::ClipLevels l = plat::MeasureClip(clip->Samples(), clip->SampleRate(), loop);
+    std::printf("%-24s %6.2f %7.1f %8.5f %5.1f%% %5.1f%% %7.1f %7.1f %7.1f %7.1f\n",
+                clip->Name().c_str(), clip->Length(), l.peakDb, l.dc, 100.0 * l.below30,
+                100.0 * l.below200, l.highPass300Db, l.momentary, l.shortTerm, l.integrated);
+    if (!wavDir.empty() && !plat::WriteWav(wavDir / (clip->Name() + ".wav"), *clip)) {
+      std::fprintf(stderr, "cannot write %s\n", (wavDir / (clip->Name() + ".wav")).c_str());
+      return 1;
+    }
+  }
+  if (only.empty()) {
+    Stops(library, wavDir);
+    MusicBlocks(library);
+  }
+  return 0;
+}
