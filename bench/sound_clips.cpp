@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/sound_catalogue.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/clip_meter.h"
 #include "platform/audio/sound_library.h"
-#include "platform/audio/sound_synth.h"
 #include "platform/audio/wav_file.h"
 
 namespace {
@@ -133,12 +133,13 @@ int main(int argc, char** argv) {
     }
   }
   if (!wavDir.empty()) fs::create_directories(wavDir);
-  plat::SoundLibrary library;
+  const auto owned = Frame::SoundCatalogue::MakeLibrary();
+  const plat::SoundLibrary& library = *owned;
   std::printf("%-24s %6s %7s %8s %6s %6s %7s %7s %7s %7s\n", "clip", "secs", "peak", "dc", "<30Hz",
               "<200Hz", "hp300", "moment", "short", "integr");
   for (const auto& clip : library.Clips()) {
     if (!only.empty() && clip->Name() != only) continue;
-    const plat::SoundRecipe* recipe = plat::SoundSynth::Find(clip->Name());
+    const Frame::SoundRecipe* recipe = Frame::SoundCatalogue::Find(clip->Name());
     const bool loop = recipe && recipe->loop;
     const plat::ClipLevels l = plat::MeasureClip(clip->Samples(), clip->SampleRate(), loop);
     std::printf("%-24s %6.2f %7.1f %8.5f %5.1f%% %5.1f%% %7.1f %7.1f %7.1f %7.1f\n",

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string_view>
 
-// Small building blocks for synthesising the game's sounds: seeded noise, oscillators,
+// Small building blocks for synthesising sounds: seeded noise, oscillators,
 // envelopes and filters. Everything runs at one fixed rate and is deterministic.
 namespace plat::synth {
 

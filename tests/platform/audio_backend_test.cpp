@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "platform/audio/null_audio.h"
-#include "platform/audio/sdl_mixer_audio.h"
-#include "platform/audio/sound_library.h"
 #include "platform/core/log.h"
+#include "platform/sdl/sdl_mixer_audio.h"
 
 namespace {
 
@@ -117,18 +116,27 @@ TEST_F(NullAudioTest, AnEmptyClipDoesNotPlay) {
   EXPECT_TRUE(audio.Played().empty());
 }
 
-TEST(NullAudioWithLibrary, PlayingTheGamesClipsNeverSynthesisesThem) {
-  plat::SoundLibrary library;
+// A clip made on first use, which notes whether anyone asked for its samples.
+std::unique_ptr<plat::AudioClip> Made(const std::string& name, double seconds, bool& made) {
+  const size_t frames = static_cast<size_t>(seconds * 44100);
+  return std::make_unique<plat::AudioClip>(name, frames, [frames, &made] {
+    made = true;
+    return std::vector<int16_t>(frames * 2, 100);
+  });
+}
+
+TEST(NullAudioWithMadeClips, PlayingNeverMakesTheSamples) {
+  bool musicMade = false, knockMade = false;
+  const auto music = Made("music", 60.0, musicMade);
+  const auto knock = Made("knock", 0.35, knockMade);
   plat::NullAudio audio;
-  const plat::AudioClip* music = library.Get("Music 01main");
-  const plat::AudioClip* hammer = library.Get("hammer_dodo02");
   const int m = audio.Play(*music, 1.0f, true);
-  const int h = audio.Play(*hammer, 1.0f, false);
-  audio.Advance(hammer->Length() + 0.01);
+  const int h = audio.Play(*knock, 1.0f, false);
+  audio.Advance(knock->Length() + 0.01);
   EXPECT_TRUE(audio.IsPlaying(m));
   EXPECT_FALSE(audio.IsPlaying(h));
-  EXPECT_FALSE(music->HasSamples());
-  EXPECT_FALSE(hammer->HasSamples());
+  EXPECT_FALSE(musicMade);
+  EXPECT_FALSE(knockMade);
 }
 
 // Sets an environment variable for one test and puts the old value back.
@@ -165,18 +173,10 @@ class LogLines {
   plat::Log::Sink previous_;
 };
 
-TEST(CreateAudioBackend, HeadlessIsSilentWithoutAWord) {
-  LogLines log;
-  auto audio = plat::CreateAudioBackend(true);
-  ASSERT_NE(audio, nullptr);
-  EXPECT_TRUE(audio->IsSilent());
-  EXPECT_TRUE(log.warnings.empty());
-}
-
-TEST(CreateAudioBackend, FallsBackToSilenceWithOneWarningWhenThereIsNoDevice) {
+TEST(OpenSoundDevice, FallsBackToSilenceWithOneWarningWhenThereIsNoDevice) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
   LogLines log;
-  auto audio = plat::CreateAudioBackend(false);
+  auto audio = plat::OpenSoundDevice();
   ASSERT_NE(audio, nullptr);
   EXPECT_TRUE(audio->IsSilent());
   ASSERT_EQ(log.warnings.size(), 1u);
@@ -285,18 +285,18 @@ TEST_F(SdlMixerAudioTest, OnlyOneBackendHoldsTheDevice) {
   EXPECT_FALSE(error.empty());
 }
 
-TEST(CreateAudioBackendWithDevice, UsesTheSoundDeviceWhenThereIsOne) {
+TEST(OpenSoundDeviceWithDevice, UsesTheSoundDeviceWhenThereIsOne) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   LogLines log;
-  auto audio = plat::CreateAudioBackend(false);
+  bool made = false;
+  const auto click = Made("click", 0.12, made);
+  auto audio = plat::OpenSoundDevice();
   ASSERT_NE(audio, nullptr);
   EXPECT_FALSE(audio->IsSilent());
   EXPECT_TRUE(log.warnings.empty());
-  plat::SoundLibrary library;
-  const int click = audio->Play(*library.Get("Select_Click"), 1.0f, false);
-  EXPECT_GT(click, 0);
-  EXPECT_TRUE(library.Get("Select_Click")->HasSamples());
-  audio.reset();  // the backend goes before the library whose samples it plays
+  EXPECT_GT(audio->Play(*click, 1.0f, false), 0);
+  EXPECT_TRUE(made) << "a short clip is made the moment it is first played";
+  audio.reset();  // the backend goes before the clip whose samples it plays
 }
 
 }  // namespace

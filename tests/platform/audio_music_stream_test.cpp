@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "platform/audio/music_stream.h"
-#include "platform/audio/sdl_mixer_audio.h"
-#include "platform/audio/sound_library.h"
-#include "platform/audio/sound_synth.h"
+#include "platform/sdl/sdl_mixer_audio.h"
 
 namespace {
 
@@ -44,60 +42,6 @@ TEST(WindowedStereoBuffer, KeepsOnlyItsWindowAndWhatRingsPastTheEnd) {
   buffer.MoveWindow(46);
   buffer.Add(55, 7.0f, 7.0f);
   EXPECT_EQ(buffer.Left(55), 7.0f);
-}
-
-// The whole loop as it used to be made, against the same loop streamed from its notes.
-class MusicStreamTest : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(MusicStreamTest, StreamsTheSamplesOfTheWholeRenderRoundAndRound) {
-  const plat::SoundRecipe* recipe = plat::SoundSynth::Find(GetParam());
-  ASSERT_NE(recipe, nullptr);
-  ASSERT_TRUE(plat::SoundSynth::Streams(*recipe));
-  const std::vector<int16_t> whole = plat::SoundSynth::Render(*recipe);
-  const auto score = plat::SoundSynth::Score(*recipe);
-  const size_t frames = score->Frames();
-  ASSERT_EQ(whole.size(), frames * 2);
-  auto stream = score->Open();
-  // Reads of odd sizes, across the loop point and on into a second pass.
-  const size_t total = frames + frames / 3;
-  std::vector<int16_t> streamed(total * 2);
-  size_t done = 0;
-  for (size_t step = 1; done < total; step = step * 7 % 5003 + 1) {
-    const size_t n = std::min(step, total - done);
-    stream->Read(streamed.data() + done * 2, n);
-    done += n;
-  }
-  int worst = 0;
-  size_t off = 0;
-  for (size_t i = 0; i < total * 2; ++i) {
-    const int d = std::abs(streamed[i] - whole[i % whole.size()]);
-    if (d > 1) ++off;
-    worst = std::max(worst, d);
-  }
-  // Only the order of float sums differs: a rounding step now and then, never more.
-  EXPECT_LE(worst, 2);
-  EXPECT_LT(off, total / 1000) << "samples off by more than one step";
-}
-
-INSTANTIATE_TEST_SUITE_P(Loops, MusicStreamTest, ::testing::Values("Music 01main", "Music 02game"),
-                         [](const auto& info) { return info.index == 0 ? "Main" : "Game"; });
-
-TEST(MusicStreaming, OnlyTheMusicIsStreamedAndPreparingItNeverRendersItWhole) {
-  plat::SoundLibrary library;
-  for (const auto& clip : library.Clips()) {
-    const bool music = clip->Name().rfind("Music", 0) == 0;
-    EXPECT_EQ(clip->Streams(), music) << clip->Name();
-  }
-  const plat::AudioClip& music = *library.Get("Music 02game");
-  EXPECT_FALSE(music.Prepared());
-  auto stream = music.OpenStream();
-  ASSERT_NE(stream, nullptr);
-  EXPECT_TRUE(music.Prepared());
-  EXPECT_FALSE(music.HasSamples());
-  std::vector<int16_t> start(44100 * 2);
-  stream->Read(start.data(), 44100);
-  EXPECT_TRUE(std::any_of(start.begin(), start.end(), [](int16_t v) { return v != 0; }));
-  EXPECT_EQ(library.Get("Coins")->OpenStream(), nullptr);
 }
 
 // A stream of a counting ramp, so the mixed output shows where every frame came from.

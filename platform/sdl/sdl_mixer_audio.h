@@ -1,12 +1,12 @@
 #pragma once
 
-#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
+#include "platform/core/background_work.h"
 
 struct Mix_Chunk;
 
@@ -68,7 +68,7 @@ class SdlMixerAudio : public AudioBackend {
   bool paused_ = false;
   int nextId_ = 1;
   std::unordered_map<const AudioClip*, Mix_Chunk*> chunks_;
-  std::unordered_map<const AudioClip*, std::future<void>> renders_;
+  std::unordered_map<const AudioClip*, BackgroundWork> renders_;
   std::unordered_map<int, Voice> voices_;
   std::vector<int> channelVoice_ = std::vector<int>(kChannels, 0);
   std::vector<int16_t> silence_;
@@ -76,5 +76,8 @@ class SdlMixerAudio : public AudioBackend {
   std::vector<std::unique_ptr<StreamPlay>> streams_ =
       std::vector<std::unique_ptr<StreamPlay>>(kChannels);
 };
+
+// The sound device, or silence with one warning saying why there is none. Never fails.
+std::unique_ptr<AudioBackend> OpenSoundDevice();
 
 }  // namespace plat

@@ -1,4 +1,4 @@
-#include "platform/audio/sdl_mixer_audio.h"
+#include "platform/sdl/sdl_mixer_audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/raster_threads.h"
+#include "platform/audio/null_audio.h"
+#include "platform/core/log.h"
 
 namespace plat {
 namespace {
@@ -67,7 +68,7 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string* error) {
 
 SdlMixerAudio::~SdlMixerAudio() {
   Mix_HaltChannel(-1);
-  for (auto& [clip, render] : renders_) render.wait();
+  for (auto& [clip, render] : renders_) render.Wait();
   for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
   streams_.clear();
   if (silentChunk_) Mix_FreeChunk(silentChunk_);
@@ -149,10 +150,7 @@ int SdlMixerAudio::Play(const AudioClip& clip, float volume, bool loop) {
     if (!paused_ && !Start(id, voice)) return -1;
   } else if (!renders_.count(&clip)) {
     const AudioClip* c = &clip;
-    renders_[c] = std::async(std::launch::async, [c] {
-      UseAllowedCores();  // not only the game thread's share of the cores
-      c->Prepare();
-    });
+    renders_.emplace(c, BackgroundWork([c] { c->Prepare(); }));
   }
   voices_[id] = voice;
   return id;
@@ -242,12 +240,19 @@ void SdlMixerAudio::Advance(double seconds) {
   }
   for (auto it = renders_.begin(); it != renders_.end();) {
     if (it->first->Prepared()) {
-      it->second.wait();
+      it->second.Wait();
       it = renders_.erase(it);
     } else {
       ++it;
     }
   }
+}
+
+std::unique_ptr<AudioBackend> OpenSoundDevice() {
+  std::string why;
+  if (auto sdl = SdlMixerAudio::Open(&why)) return sdl;
+  Log::Warning("No sound device (" + why + "); the game plays silently.");
+  return std::make_unique<NullAudio>();
 }
 
 }  // namespace plat

@@ -8,22 +8,24 @@
 #include <vector>
 
 #include "platform/audio/music_stream.h"
+#include "platform/audio/sound_library.h"
 #include "platform/audio/stereo_buffer.h"
 
-namespace plat {
+namespace Frame {
 
-// How one named clip is made: its length is fixed here, so it is known before any synthesis.
+// How one of the game's clips is made: its length is fixed here, so it is known before any
+// synthesis.
 struct SoundRecipe {
   std::string_view name;
   double seconds;
   bool loop;   // made to repeat seamlessly: the last frame runs into the first
   float peak;  // final peak level, full scale = 1
-  void (*render)(synth::StereoBuffer& out, synth::Rng& rng, int variant);
+  void (*render)(plat::synth::StereoBuffer& out, plat::synth::Rng& rng, int variant);
   int variant;
 };
 
-// The game's sound catalogue and the renderer that turns a recipe into 16-bit stereo samples.
-class SoundSynth {
+// Every sound the game names, and how each is turned into 16-bit stereo samples.
+class SoundCatalogue {
  public:
   static std::span<const SoundRecipe> Recipes();
   static const SoundRecipe* Find(std::string_view name);
@@ -33,7 +35,10 @@ class SoundSynth {
   // True for the music loops, which are played from their notes instead of their samples.
   static bool Streams(const SoundRecipe& recipe);
   // The notes of a streamed recipe; its streams give what Render gives, to a sample or so.
-  static std::unique_ptr<synth::MusicScore> Score(const SoundRecipe& recipe);
+  static std::unique_ptr<plat::synth::MusicScore> Score(const SoundRecipe& recipe);
+
+  // A library of every clip, each made on first use (or ahead, when the library is asked to).
+  static std::unique_ptr<plat::SoundLibrary> MakeLibrary();
 };
 
-}  // namespace plat
+}  // namespace Frame

@@ -1,8 +1,11 @@
 #include <cmath>
 
-#include "platform/audio/sound_recipes.h"
+#include "frame/sounds/sound_recipes.h"
 
-namespace plat::synth::recipes {
+namespace Frame::recipes {
+
+using namespace plat::synth;
+
 namespace {
 
 // A short band-passed noise burst: the moment of contact.
@@ -84,4 +87,4 @@ void SelectClick(StereoBuffer& out, Rng& rng, int variant) {
   out.Strike(0.0, tick, 1.0f, 0.0f);
 }
 
-}  // namespace plat::synth::recipes
+}  // namespace Frame::recipes

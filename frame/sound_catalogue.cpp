@@ -1,13 +1,18 @@
-#include "platform/audio/sound_synth.h"
+#include "frame/sound_catalogue.h"
 
 #include <cmath>
+#include <string>
 
-#include "platform/audio/sound_recipes.h"
+#include "frame/sounds/sound_recipes.h"
 
-namespace plat {
+namespace Frame {
 namespace {
 
-namespace r = synth::recipes;
+namespace r = recipes;
+namespace synth = plat::synth;
+
+// Loops up to this long (the grinding) must sound the moment they are asked for.
+constexpr double kHeldLoopSeconds = 3.0;
 
 // Peaks are set by ear for balance: clicks sit low, impacts and rewards higher, music low.
 std::span<const SoundRecipe> Table() {
@@ -51,19 +56,19 @@ std::span<const SoundRecipe> Table() {
 
 }  // namespace
 
-std::span<const SoundRecipe> SoundSynth::Recipes() { return Table(); }
+std::span<const SoundRecipe> SoundCatalogue::Recipes() { return Table(); }
 
-const SoundRecipe* SoundSynth::Find(std::string_view name) {
+const SoundRecipe* SoundCatalogue::Find(std::string_view name) {
   for (const SoundRecipe& recipe : Table())
     if (recipe.name == name) return &recipe;
   return nullptr;
 }
 
-size_t SoundSynth::FrameCount(const SoundRecipe& recipe) {
+size_t SoundCatalogue::FrameCount(const SoundRecipe& recipe) {
   return static_cast<size_t>(std::lround(recipe.seconds * synth::kRate));
 }
 
-std::vector<int16_t> SoundSynth::Render(const SoundRecipe& recipe) {
+std::vector<int16_t> SoundCatalogue::Render(const SoundRecipe& recipe) {
   synth::StereoBuffer buffer(FrameCount(recipe), recipe.loop);
   synth::Rng rng(synth::SeedFromName(recipe.name));
   recipe.render(buffer, rng, recipe.variant);
@@ -72,13 +77,32 @@ std::vector<int16_t> SoundSynth::Render(const SoundRecipe& recipe) {
   return buffer.ToPcm(recipe.peak);
 }
 
-bool SoundSynth::Streams(const SoundRecipe& recipe) { return recipe.render == r::Music; }
+bool SoundCatalogue::Streams(const SoundRecipe& recipe) { return recipe.render == r::Music; }
 
-std::unique_ptr<synth::MusicScore> SoundSynth::Score(const SoundRecipe& recipe) {
+std::unique_ptr<synth::MusicScore> SoundCatalogue::Score(const SoundRecipe& recipe) {
   if (!Streams(recipe)) return nullptr;
   return std::make_unique<synth::MusicScore>(FrameCount(recipe), synth::SeedFromName(recipe.name),
                                              r::MusicBpm(recipe.variant), r::PlayMusic,
                                              recipe.variant, r::kMusicRoom, recipe.peak);
 }
 
-}  // namespace plat
+std::unique_ptr<plat::SoundLibrary> SoundCatalogue::MakeLibrary() {
+  auto library = std::make_unique<plat::SoundLibrary>();
+  for (const SoundRecipe& recipe : Recipes()) {
+    const SoundRecipe* entry = &recipe;
+    auto clip = std::make_unique<plat::AudioClip>(std::string(recipe.name), FrameCount(recipe),
+                                                  [entry] { return Render(*entry); });
+    if (Streams(recipe)) {
+      // A minute of music is kept as its notes; every stream of it shares them.
+      auto score = std::make_shared<std::unique_ptr<synth::MusicScore>>();
+      clip->StreamWith([entry, score] { *score = Score(*entry); },
+                       [score] { return (*score)->Open(); });
+    }
+    // The music's notes are made ahead so it starts at once; a long held bed when first played.
+    const bool ahead = Streams(recipe) || !recipe.loop || recipe.seconds <= kHeldLoopSeconds;
+    library->Add(std::move(clip), ahead);
+  }
+  return library;
+}
+
+}  // namespace Frame
