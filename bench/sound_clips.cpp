@@ -17,6 +17,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/clip_meter.h"
 #include "platform/audio/sound_library.h"
+#include "platform/audio/stop_fade.h"
 #include "platform/audio/wav_file.h"
 
 namespace {
@@ -25,6 +26,39 @@ namespace fs = std::filesystem;
 
 constexpr int kRate = plat::AudioClip::kSampleRate;
 constexpr size_t kDeviceBlock = 1024;
+
+const char* GroupName(Frame::SoundGroup group) {
+  using G = Frame::SoundGroup;
+  switch (group) {
+    case G::Tap:
+      return "tap";
+    case G::Reward:
+      return "reward";
+    case G::Transition:
+      return "transition";
+    case G::Impact:
+      return "impact";
+    case G::Drip:
+      return "drip";
+    case G::Held:
+      return "held";
+    case G::Spray:
+      return "spray";
+    case G::Voice:
+      return "voice";
+    case G::Bed:
+      return "bed";
+    case G::Music:
+      return "music";
+  }
+  return "?";
+}
+
+std::string Target(Frame::SoundGroup group) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f", Frame::SoundCatalogue::Loudness(group));
+  return text;
+}
 
 double RmsDb(const std::vector<int16_t>& s, size_t firstFrame, size_t frames) {
   double sum = 0.0;
@@ -46,10 +80,21 @@ double LastStepDb(const std::vector<int16_t>& s) {
                            32768.0);
 }
 
-// What is heard when a playing clip is stopped `at` seconds in: the samples up to there.
-std::vector<int16_t> Stopped(const std::vector<int16_t>& samples, double at) {
-  const size_t frames = std::min(samples.size() / 2, static_cast<size_t>(at * kRate));
-  return {samples.begin(), samples.begin() + static_cast<long>(frames * 2)};
+// What is heard when a playing clip is stopped `at` seconds in: the clip up to there, then
+// what it goes on giving through the fade a stopped voice gets, then nothing.
+std::vector<int16_t> Stopped(const plat::AudioClip& clip, bool loop, double at) {
+  const std::vector<int16_t>& samples = clip.Samples();
+  const size_t frames = clip.FrameCount();
+  const size_t stop = static_cast<size_t>(at * kRate);
+  plat::StopFade fade(kRate, 2);
+  std::vector<int16_t> heard((stop + fade.Frames()) * 2, 0);
+  for (size_t f = 0; f < stop + fade.Frames(); ++f) {
+    if (f >= frames && !loop) break;
+    heard[2 * f] = samples[2 * (f % frames)];
+    heard[2 * f + 1] = samples[2 * (f % frames) + 1];
+  }
+  fade.Apply(heard.data() + 2 * stop, fade.Frames());
+  return heard;
 }
 
 void PrintStop(const char* what, const std::vector<int16_t>& heard, double at) {
@@ -67,20 +112,20 @@ void PrintStop(const char* what, const std::vector<int16_t>& heard, double at) {
 void Stops(const plat::SoundLibrary& library, const fs::path& wavDir) {
   std::printf("\nHeld sounds stopped part-way:\n");
   const plat::AudioClip& pour = *library.Get("Pour");
-  const std::vector<int16_t> pourHeard = Stopped(pour.Samples(), 2.0);
+  const std::vector<int16_t> pourHeard = Stopped(pour, false, 2.0);
   PrintStop("Pour", pourHeard, 2.0);
   // The grind stops whenever the finger lifts: the loudest moment to stop it is the worst.
   const plat::AudioClip& grind = *library.Get("Grind");
   double worstAt = 0.05, worst = -1e9;
   for (double at = 0.05; at < grind.Length(); at += 0.05) {
-    const std::vector<int16_t> heard = Stopped(grind.Samples(), at);
-    const double level = RmsDb(heard, heard.size() / 2 - kRate / 100, kRate / 100);
+    const double level =
+        RmsDb(grind.Samples(), static_cast<size_t>(at * kRate) - kRate / 100, kRate / 100);
     if (level > worst) {
       worst = level;
       worstAt = at;
     }
   }
-  const std::vector<int16_t> grindHeard = Stopped(grind.Samples(), worstAt);
+  const std::vector<int16_t> grindHeard = Stopped(grind, true, worstAt);
   PrintStop("Grind (loudest stop point)", grindHeard, worstAt);
   if (wavDir.empty()) return;
   plat::WriteWav(wavDir / "Pour stopped.wav", plat::AudioClip("Pour stopped", pourHeard));
@@ -135,16 +180,19 @@ int main(int argc, char** argv) {
   if (!wavDir.empty()) fs::create_directories(wavDir);
   const auto owned = Frame::SoundCatalogue::MakeLibrary();
   const plat::SoundLibrary& library = *owned;
-  std::printf("%-24s %6s %7s %8s %6s %6s %7s %7s %7s %7s\n", "clip", "secs", "peak", "dc", "<30Hz",
-              "<200Hz", "hp300", "moment", "short", "integr");
+  std::printf("%-24s %-10s %6s %7s %8s %6s %6s %7s %7s %7s %7s %7s\n", "clip", "group", "secs",
+              "peak", "dc", "<30Hz", "<200Hz", "hp300", "target", "moment", "short", "integr");
   for (const auto& clip : library.Clips()) {
     if (!only.empty() && clip->Name() != only) continue;
     const Frame::SoundRecipe* recipe = Frame::SoundCatalogue::Find(clip->Name());
-    const bool loop = recipe && recipe->loop;
-    const plat::ClipLevels l = plat::MeasureClip(clip->Samples(), clip->SampleRate(), loop);
-    std::printf("%-24s %6.2f %7.1f %8.5f %5.1f%% %5.1f%% %7.1f %7.1f %7.1f %7.1f\n",
-                clip->Name().c_str(), clip->Length(), l.peakDb, l.dc, 100.0 * l.below30,
-                100.0 * l.below200, l.highPass300Db, l.momentary, l.shortTerm, l.integrated);
+    if (!recipe) continue;
+    const plat::ClipLevels l = plat::MeasureClip(clip->Samples(), clip->SampleRate(), recipe->loop);
+    const bool music = recipe->group == Frame::SoundGroup::Music;
+    std::printf("%-24s %-10s %6.2f %7.1f %8.5f %5.1f%% %5.1f%% %7.1f %7s %7.1f %7.1f %7.1f\n",
+                clip->Name().c_str(), GroupName(recipe->group), clip->Length(), l.peakDb, l.dc,
+                100.0 * l.below30, 100.0 * l.below200, l.highPass300Db,
+                music ? "peak" : Target(recipe->group).c_str(), l.momentary, l.shortTerm,
+                l.integrated);
     if (!wavDir.empty() && !plat::WriteWav(wavDir / (clip->Name() + ".wav"), *clip)) {
       std::fprintf(stderr, "cannot write %s\n", (wavDir / (clip->Name() + ".wav")).c_str());
       return 1;

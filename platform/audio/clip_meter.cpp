@@ -97,6 +97,16 @@ LoudnessMeter::LoudnessMeter(std::span<const float> left, std::span<const float>
   }
 }
 
+LoudnessMeter LoudnessMeter::FromPcm(std::span<const int16_t> samples, int sampleRate, bool loop) {
+  const size_t n = samples.size() / 2;
+  std::vector<float> left(n), right(n);
+  for (size_t i = 0; i < n; ++i) {
+    left[i] = samples[2 * i] / 32768.0f;
+    right[i] = samples[2 * i + 1] / 32768.0f;
+  }
+  return LoudnessMeter(left, right, sampleRate, loop);
+}
+
 double LoudnessMeter::Energy(int64_t first, int64_t count) const {
   const auto n = static_cast<int64_t>(cumulative_.size()) - 1;
   if (n <= 0 || count <= 0) return 0.0;
@@ -152,12 +162,13 @@ double LoudnessMeter::Integrated() const {
   return Loudness(gatedMean(Loudness(absolute) - 10.0));
 }
 
-double EnergyBelow(std::span<const float> left, std::span<const float> right, int sampleRate,
-                   double hz) {
+std::vector<double> EnergyBelow(std::span<const float> left, std::span<const float> right,
+                                int sampleRate, std::span<const double> hz) {
+  std::vector<double> below(hz.size(), 0.0);
   const size_t n = std::min(left.size(), right.size());
-  if (n == 0) return 0.0;
+  if (n == 0) return below;
   const size_t size = std::bit_ceil(n);
-  double below = 0.0, total = 0.0;
+  double total = 0.0;
   for (std::span<const float> channel : {left, right}) {
     std::vector<std::complex<double>> a(size);
     for (size_t i = 0; i < n; ++i) a[i] = channel[i];
@@ -167,10 +178,13 @@ double EnergyBelow(std::span<const float> left, std::span<const float> right, in
       const double weight = (k == 0 || k == size / 2) ? 1.0 : 2.0;
       const double e = weight * std::norm(a[k]);
       total += e;
-      if (static_cast<double>(k) * sampleRate / static_cast<double>(size) < hz) below += e;
+      const double f = static_cast<double>(k) * sampleRate / static_cast<double>(size);
+      for (size_t i = 0; i < hz.size(); ++i)
+        if (f < hz[i]) below[i] += e;
     }
   }
-  return total > 0.0 ? below / total : 0.0;
+  for (double& b : below) b = total > 0.0 ? b / total : 0.0;
+  return below;
 }
 
 double PowerDb(double power) {
@@ -201,8 +215,10 @@ ClipLevels MeasureClip(std::span<const int16_t> samples, int sampleRate, bool lo
   if (n == 0) return levels;
   levels.peakDb = AmplitudeDb(peak);
   levels.dc = std::max(std::fabs(sumLeft), std::fabs(sumRight)) / static_cast<double>(n);
-  levels.below30 = EnergyBelow(left, right, sampleRate, 30.0);
-  levels.below200 = EnergyBelow(left, right, sampleRate, 200.0);
+  constexpr double kBands[] = {30.0, 200.0};
+  const std::vector<double> below = EnergyBelow(left, right, sampleRate, kBands);
+  levels.below30 = below[0];
+  levels.below200 = below[1];
   levels.highPass300Db = energy > 0.0 ? PowerDb(highEnergy / energy) : 0.0;
   const LoudnessMeter meter(left, right, sampleRate, loop);
   levels.momentary = meter.MaxMomentary();

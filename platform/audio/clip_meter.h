@@ -20,6 +20,8 @@ class LoudnessMeter {
   // Interleaved stereo in full-scale units (1 = the largest 16-bit sample).
   LoudnessMeter(std::span<const float> left, std::span<const float> right, int sampleRate,
                 bool loop);
+  // Interleaved 16-bit stereo.
+  static LoudnessMeter FromPcm(std::span<const int16_t> samples, int sampleRate, bool loop);
 
   // The loudest window of that length, stepping a tenth of a second.
   double MaxWindow(double seconds) const;
@@ -53,9 +55,9 @@ struct ClipLevels {
 // Interleaved 16-bit stereo.
 ClipLevels MeasureClip(std::span<const int16_t> samples, int sampleRate, bool loop);
 
-// The fraction of a signal's energy below `hz`, from its spectrum (zero-padded FFT).
-double EnergyBelow(std::span<const float> left, std::span<const float> right, int sampleRate,
-                   double hz);
+// The fraction of a signal's energy below each of `hz`, from its spectrum (zero-padded FFT).
+std::vector<double> EnergyBelow(std::span<const float> left, std::span<const float> right,
+                                int sampleRate, std::span<const double> hz);
 
 // dB of `x` relative to full scale for a power ratio or an amplitude, floored at kSilence.
 double PowerDb(double power);

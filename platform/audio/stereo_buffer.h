@@ -92,8 +92,17 @@ class StereoBuffer {
   void Scale(float gain);
   // Smooth fades at the ends so a one-shot starts and stops without a click.
   void FadeEdges(double fadeIn, double fadeOut);
+  // Takes out everything below `hz` (a fourth-order Butterworth high-pass). A loop loses its
+  // mean first and is filtered round and round, so it still joins itself; a one-shot is
+  // filtered from rest.
+  void HighPass(double hz);
   // Scales to the given peak and converts to interleaved 16-bit samples.
   std::vector<int16_t> ToPcm(float peak) const;
+  // Scales by `gain` and converts to interleaved 16-bit samples.
+  std::vector<int16_t> ToPcmScaled(float gain) const;
+  // Every frame of an unwindowed buffer.
+  std::span<const float> LeftSamples() const { return left_; }
+  std::span<const float> RightSamples() const { return right_; }
 
  private:
   int64_t Wrap(int64_t frame) const;

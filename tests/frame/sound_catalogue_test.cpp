@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/clip_meter.h"
 #include "platform/audio/sound_library.h"
 
 namespace {
@@ -136,6 +137,14 @@ TEST_P(ClipQualityTest, IsAudibleUnclippedAndStartsAndEndsAtRest) {
   const double rest = 0.02 * kFullScale;
   for (size_t i : {size_t{0}, size_t{1}, s.size() - 2, s.size() - 1})
     EXPECT_LE(std::abs(s[i]), rest) << "sample " << i;
+  const Frame::SoundRecipe& recipe = *Frame::SoundCatalogue::Find(GetParam());
+  if (recipe.group == Frame::SoundGroup::Music) return;  // set by peak, and checked below
+  const plat::ClipLevels levels = plat::MeasureClip(s, clip.SampleRate(), recipe.loop);
+  // Rumble and offset no speaker plays would only take level from what is heard.
+  EXPECT_LT(levels.below30, 0.02);
+  EXPECT_LT(std::fabs(levels.dc), 1e-4);
+  // Clips of one group sound equally loud: by their loudest 0.4 s, not by their peak.
+  EXPECT_NEAR(levels.momentary, Frame::SoundCatalogue::Loudness(recipe.group), 0.5);
 }
 
 std::string TestId(const ::testing::TestParamInfo<std::string>& info) {
@@ -166,6 +175,31 @@ TEST_P(LoopJoinTest, EndRunsIntoTheStartWithoutAStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, LoopJoinTest, ::testing::ValuesIn(kLoops), TestId);
+
+TEST_F(SoundLibraryTest, TapsAreHeardOverTheMusicAndUnderTheRewards) {
+  double loudestMusic = plat::LoudnessMeter::kSilence;
+  for (const char* name : {"Music 01main", "Music 02game"}) {
+    const auto music = plat::LoudnessMeter::FromPcm(library->Get(name)->Samples(), 44100, true);
+    loudestMusic = std::max(loudestMusic, music.MaxMomentary());
+  }
+  const double tap = Frame::SoundCatalogue::Loudness(Frame::SoundGroup::Tap);
+  EXPECT_GT(tap, loudestMusic + 1.0) << "a button tap is lost under the music";
+  EXPECT_LT(tap, Frame::SoundCatalogue::Loudness(Frame::SoundGroup::Reward) - 1.0);
+}
+
+TEST_F(SoundLibraryTest, FallsOnThePlateKeepTheirLevelOnASmallSpeaker) {
+  // A phone's speaker plays little below 300 Hz: a thud that lives there almost vanishes,
+  // where the hammer's knock keeps most of its level.
+  auto measure = [](const char* name) {
+    return plat::MeasureClip(library->Get(name)->Samples(), 44100, false);
+  };
+  const plat::ClipLevels hammer = measure("hammer_dodo02");
+  for (const char* name : {"fall on the plate 01", "fall on the plate 02"}) {
+    const plat::ClipLevels plate = measure(name);
+    EXPECT_GE(plate.highPass300Db, hammer.highPass300Db) << name;
+    EXPECT_LT(plate.below200, 0.5) << name;
+  }
+}
 
 TEST_F(SoundLibraryTest, MusicLoopsDoNotFadeOut) {
   // The music must keep its level to the end, or the loop would breathe every minute.

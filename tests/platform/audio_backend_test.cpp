@@ -1,9 +1,12 @@
 #include "platform/audio/audio_backend.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -226,6 +229,51 @@ TEST_F(SdlMixerAudioTest, PlaysOneShotsToTheirEndAndLoopsUntilStopped) {
   audio->SetVolume(loop, 0.1f);
   audio->Stop(loop);
   EXPECT_FALSE(audio->IsPlaying(loop));
+}
+
+// Everything the device is given, after mixing.
+std::mutex mixedMutex;
+std::vector<int16_t> mixed;
+void CaptureMix(void*, Uint8* stream, int bytes) {
+  std::lock_guard<std::mutex> lock(mixedMutex);
+  const auto* s = reinterpret_cast<const int16_t*>(stream);
+  mixed.insert(mixed.end(), s, s + bytes / 2);
+}
+
+TEST_F(SdlMixerAudioTest, AVoiceStoppedWhileItSoundsFadesOutInsteadOfBeingCut) {
+  static constexpr int16_t kLevel = 8000;
+  plat::AudioClip steady("steady", std::vector<int16_t>(44100 * 2, kLevel));
+  {
+    std::lock_guard<std::mutex> lock(mixedMutex);
+    mixed.clear();
+  }
+  Mix_SetPostMix(CaptureMix, nullptr);
+  const int voice = audio->Play(steady, 1.0f, true);
+  ASSERT_GT(voice, 0);
+  ASSERT_TRUE(WaitFor([] {
+    std::lock_guard<std::mutex> lock(mixedMutex);
+    return std::count(mixed.begin(), mixed.end(), kLevel) > 4410;
+  }));
+  audio->Stop(voice);
+  EXPECT_FALSE(audio->IsPlaying(voice)) << "a stopped voice is gone at once for the game";
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  audio->Advance(0.4);
+  Mix_SetPostMix(nullptr, nullptr);
+  std::lock_guard<std::mutex> lock(mixedMutex);
+  ASSERT_GT(mixed.size(), 4u);
+  EXPECT_EQ(mixed.back(), 0) << "the voice never went quiet";
+  // From the first full-level frame on (the steady clip itself starts with a step).
+  const auto first =
+      static_cast<size_t>(std::find(mixed.begin(), mixed.end(), kLevel) - mixed.begin());
+  int steepest = 0;
+  size_t between = 0;
+  for (size_t i = first - first % 2 + 2; i < mixed.size(); i += 2) {
+    steepest = std::max(steepest, std::abs(mixed[i] - mixed[i - 2]));
+    between += mixed[i] > kLevel / 20 && mixed[i] < kLevel - kLevel / 20;
+  }
+  EXPECT_LT(steepest, kLevel / 100) << "the voice was cut off";
+  // Most of a 60 ms fade lies between 5 % and 95 % of the level.
+  EXPECT_GT(between, 1500u);
 }
 
 TEST_F(SdlMixerAudioTest, PausedVoicesStillCountAsPlaying) {
