@@ -132,32 +132,44 @@ void Stops(const plat::SoundLibrary& library, const fs::path& wavDir) {
   plat::WriteWav(wavDir / "Grind stopped.wav", plat::AudioClip("Grind stopped", grindHeard));
 }
 
-void MusicBlocks(const plat::SoundLibrary& library) {
-  std::printf("\nMusic stream, one %zu-frame device buffer each (budget %.1f ms):\n", kDeviceBlock,
-              1000.0 * kDeviceBlock / kRate);
+// Each buffer's time is the least of three plays, so another process taking the core for a
+// moment does not count as the stream's work.
+void MusicBlocks() {
+  std::printf(
+      "\nMusic stream, one %zu-frame device buffer each (budget %.1f ms), least of 3 plays:\n",
+      kDeviceBlock, 1000.0 * kDeviceBlock / kRate);
   for (const char* name : {"Music 01main", "Music 02game"}) {
-    const plat::AudioClip& clip = *library.Get(name);
-    auto stream = clip.OpenStream();
-    if (!stream) continue;
-    std::vector<int16_t> buffer(kDeviceBlock * 2);
-    std::vector<double> ms;
-    const size_t blocks = clip.FrameCount() / kDeviceBlock + 8;  // round the loop point too
-    size_t worstBlock = 0;
-    for (size_t b = 0; b < blocks; ++b) {
-      const auto start = std::chrono::steady_clock::now();
-      stream->Read(buffer.data(), kDeviceBlock);
-      ms.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count());
-      if (ms.back() > ms[worstBlock]) worstBlock = b;
+    const auto score = Frame::SoundCatalogue::Score(*Frame::SoundCatalogue::Find(name));
+    if (!score) continue;
+    // Two passes, so the second meets the loop point the way a long play does.
+    const size_t blocks = 2 * score->Frames() / kDeviceBlock;
+    std::vector<double> ms(blocks, 1e9);
+    size_t mostWork = 0;
+    for (int play = 0; play < 3; ++play) {
+      plat::synth::MusicStream stream(*score);
+      std::vector<int16_t> buffer(kDeviceBlock * 2);
+      for (size_t b = 0; b < blocks; ++b) {
+        const auto start = std::chrono::steady_clock::now();
+        stream.Read(buffer.data(), kDeviceBlock);
+        const double took =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        ms[b] = std::min(ms[b], took);
+        mostWork = std::max(mostWork, stream.LastBlockWork());
+      }
     }
+    const size_t worstBlock =
+        static_cast<size_t>(std::max_element(ms.begin(), ms.end()) - ms.begin());
     const double worstAt =
-        static_cast<double>((worstBlock * kDeviceBlock) % clip.FrameCount()) / kRate;
+        static_cast<double>((worstBlock * kDeviceBlock) % score->Frames()) / kRate;
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("%-14s max %6.2f ms (at %5.1f s of %5.1f s), p99 %5.2f ms, median %5.3f ms\n", name,
-                sorted.back(), worstAt, clip.Length(), sorted[sorted.size() * 99 / 100],
-                sorted[sorted.size() / 2]);
+    std::printf(
+        "%-14s max %6.2f ms (pass %zu, at %5.1f s of %5.1f s), p99 %5.2f ms, median %5.3f ms; "
+        "most note frames for one buffer %zu (share %zu)\n",
+        name, sorted.back(), worstBlock * kDeviceBlock / score->Frames() + 1, worstAt,
+        static_cast<double>(score->Frames()) / kRate, sorted[sorted.size() * 99 / 100],
+        sorted[sorted.size() / 2], mostWork, score->WorkShare(kDeviceBlock));
   }
 }
 
@@ -200,7 +212,7 @@ int main(int argc, char** argv) {
   }
   if (only.empty()) {
     Stops(library, wavDir);
-    MusicBlocks(library);
+    MusicBlocks();
   }
   return 0;
 }

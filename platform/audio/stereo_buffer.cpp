@@ -38,8 +38,13 @@ void StereoBuffer::AddWindowed(int64_t frame, float left, float right) {
     overflowRight_[i] += right;
     return;
   }
-  if (frame < origin_ || frame >= origin_ + static_cast<int64_t>(left_.size())) return;
-  const size_t i = static_cast<size_t>(frame) % left_.size();
+  if (frame < 0) return;
+  const int64_t at = frame + passOffset_;
+  const size_t capacity = left_.size();
+  if (at < origin_ || at >= origin_ + static_cast<int64_t>(capacity)) return;
+  // The slot of frame `at`, as at % capacity, without a division per sample.
+  size_t i = originSlot_ + static_cast<size_t>(at - origin_);
+  if (i >= capacity) i -= capacity;
   left_[i] += left;
   right_[i] += right;
 }

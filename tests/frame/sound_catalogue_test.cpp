@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/audio/clip_meter.h"
+#include "platform/audio/music_stream.h"
 #include "platform/audio/sound_library.h"
 
 namespace {
@@ -278,6 +279,27 @@ TEST_P(MusicStreamTest, StreamsTheSamplesOfTheWholeRenderRoundAndRound) {
   // Only the order of float sums differs: a rounding step now and then, never more.
   EXPECT_LE(worst, 2);
   EXPECT_LT(off, total / 1000) << "samples off by more than one step";
+}
+
+TEST_P(MusicStreamTest, NoDeviceBufferRendersMoreThanItsShareAndOneNote) {
+  const auto score = Frame::SoundCatalogue::Score(*Frame::SoundCatalogue::Find(GetParam()));
+  ASSERT_NE(score, nullptr);
+  int64_t longest = 0;
+  for (const plat::synth::ScoredNote& n : score->Notes())
+    longest = std::max(longest, n.last - n.first + 1);
+  const size_t bound = score->WorkShare(1024) + static_cast<size_t>(longest);
+  plat::synth::MusicStream stream(*score);
+  std::vector<int16_t> buffer(1024 * 2);
+  size_t most = 0, total = 0;
+  // Two passes: the loop point and the second pass's first bar too.
+  for (size_t done = 0; done < 2 * score->Frames(); done += 1024) {
+    stream.Read(buffer.data(), 1024);
+    most = std::max(most, stream.LastBlockWork());
+    total += stream.LastBlockWork();
+  }
+  // Where bars begin, a single buffer would otherwise render several seconds of notes.
+  EXPECT_LE(most, bound);
+  EXPECT_GT(total, 0u) << "nothing was rendered";
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, MusicStreamTest, ::testing::Values("Music 01main", "Music 02game"),
