@@ -76,9 +76,9 @@ double SoundCatalogue::Loudness(SoundGroup group) {
       return -11.0;
     case G::Spray:
       return -13.0;
-    case G::Tap:
-      return -14.0;
     case G::Voice:
+      return -15.0;
+    case G::Tap:
       return -15.0;
     case G::Transition:
       return -16.0;
