@@ -8,6 +8,7 @@
 
 #include "platform/audio/null_audio.h"
 #include "platform/core/log.h"
+#include "platform/sdl/alsa_quiet.h"
 
 namespace plat {
 namespace {
@@ -61,6 +62,7 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string* error) {
     return nullptr;
   };
   if (deviceTaken) return fail("the sound device is already open");
+  QuietAlsaErrors();
   const bool ownsSubsystem = SDL_WasInit(SDL_INIT_AUDIO) == 0;
   if (ownsSubsystem && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
   // No allowed changes: SDL converts to the device, and our raw chunks stay valid.
