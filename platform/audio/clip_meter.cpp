@@ -11,19 +11,7 @@
 namespace plat {
 namespace {
 
-// A biquad in double precision with arbitrary coefficients (a0 = 1).
-struct Section {
-  double b0, b1, b2, a1, a2;
-  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-  double Process(double x) {
-    const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-    x2 = x1;
-    x1 = x;
-    y2 = y1;
-    y1 = y;
-    return y;
-  }
-};
+using Section = synth::PreciseBiquad;
 
 // The K-weighting's two stages, from their analogue prototypes at any sample rate.
 Section Shelf(int rate) {
@@ -198,8 +186,8 @@ ClipLevels MeasureClip(std::span<const int16_t> samples, int sampleRate, bool lo
   const size_t n = samples.size() / 2;
   std::vector<float> left(n), right(n);
   double peak = 0.0, sumLeft = 0.0, sumRight = 0.0, energy = 0.0, highEnergy = 0.0;
-  synth::Biquad high[2] = {{synth::Biquad::Kind::Highpass, 300.0, std::numbers::sqrt2 / 2.0},
-                           {synth::Biquad::Kind::Highpass, 300.0, std::numbers::sqrt2 / 2.0}};
+  Section high[2] = {Section::Highpass(300.0, std::numbers::sqrt2 / 2.0, sampleRate),
+                     Section::Highpass(300.0, std::numbers::sqrt2 / 2.0, sampleRate)};
   for (size_t i = 0; i < n; ++i) {
     left[i] = samples[2 * i] / 32768.0f;
     right[i] = samples[2 * i + 1] / 32768.0f;

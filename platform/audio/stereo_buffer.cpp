@@ -129,26 +129,6 @@ void StereoBuffer::HighPass(double hz) {
   if (n == 0) return;
   // Two second-order sections with the Butterworth Qs of the fourth order, in double: the
   // poles of a cut this low sit too near the unit circle for floats.
-  struct Section {
-    double b0, b1, b2, a1, a2;
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    double Process(double x) {
-      const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-      x2 = x1;
-      x1 = x;
-      y2 = y1;
-      y1 = y;
-      return y;
-    }
-  };
-  auto section = [hz](double q) {
-    const double w = kTwoPi * hz / kRate;
-    const double alpha = std::sin(w) / (2.0 * q);
-    const double c = std::cos(w);
-    const double a0 = 1.0 + alpha;
-    return Section{(1.0 + c) / 2.0 / a0, -(1.0 + c) / a0, (1.0 + c) / 2.0 / a0, -2.0 * c / a0,
-                   (1.0 - alpha) / a0};
-  };
   for (std::vector<float>* channel : {&left_, &right_}) {
     std::vector<float>& v = *channel;
     if (loop_) {
@@ -157,7 +137,8 @@ void StereoBuffer::HighPass(double hz) {
       mean /= static_cast<double>(n);
       for (float& x : v) x = static_cast<float>(x - mean);
     }
-    Section low = section(0.5411961), high = section(1.3065630);
+    PreciseBiquad low = PreciseBiquad::Highpass(hz, 0.5411961);
+    PreciseBiquad high = PreciseBiquad::Highpass(hz, 1.3065630);
     // A loop's filter starts in the state its own end leaves it in.
     if (loop_) {
       for (float x : v) high.Process(low.Process(x));

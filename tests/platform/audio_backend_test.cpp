@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,6 +14,7 @@
 #include "platform/audio/null_audio.h"
 #include "platform/core/log.h"
 #include "platform/sdl/sdl_mixer_audio.h"
+#include "tests/support/mix_capture.h"
 
 namespace {
 
@@ -231,35 +231,22 @@ TEST_F(SdlMixerAudioTest, PlaysOneShotsToTheirEndAndLoopsUntilStopped) {
   EXPECT_FALSE(audio->IsPlaying(loop));
 }
 
-// Everything the device is given, after mixing.
-std::mutex mixedMutex;
-std::vector<int16_t> mixed;
-void CaptureMix(void*, Uint8* stream, int bytes) {
-  std::lock_guard<std::mutex> lock(mixedMutex);
-  const auto* s = reinterpret_cast<const int16_t*>(stream);
-  mixed.insert(mixed.end(), s, s + bytes / 2);
-}
-
 TEST_F(SdlMixerAudioTest, AVoiceStoppedWhileItSoundsFadesOutInsteadOfBeingCut) {
   static constexpr int16_t kLevel = 8000;
   plat::AudioClip steady("steady", std::vector<int16_t>(44100 * 2, kLevel));
-  {
-    std::lock_guard<std::mutex> lock(mixedMutex);
-    mixed.clear();
-  }
-  Mix_SetPostMix(CaptureMix, nullptr);
+  auto capture = std::make_unique<testsupport::MixCapture>();
   const int voice = audio->Play(steady, 1.0f, true);
   ASSERT_GT(voice, 0);
-  ASSERT_TRUE(WaitFor([] {
-    std::lock_guard<std::mutex> lock(mixedMutex);
-    return std::count(mixed.begin(), mixed.end(), kLevel) > 4410;
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<int16_t> s = capture->Samples();
+    return std::count(s.begin(), s.end(), kLevel) > 4410;
   }));
   audio->Stop(voice);
   EXPECT_FALSE(audio->IsPlaying(voice)) << "a stopped voice is gone at once for the game";
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   audio->Advance(0.4);
-  Mix_SetPostMix(nullptr, nullptr);
-  std::lock_guard<std::mutex> lock(mixedMutex);
+  const std::vector<int16_t> mixed = capture->Samples();
+  capture.reset();
   ASSERT_GT(mixed.size(), 4u);
   EXPECT_EQ(mixed.back(), 0) << "the voice never went quiet";
   // From the first full-level frame on (the steady clip itself starts with a step).

@@ -1,18 +1,16 @@
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/audio/music_stream.h"
 #include "platform/sdl/sdl_mixer_audio.h"
+#include "tests/support/mix_capture.h"
 
 namespace {
 
@@ -59,15 +57,6 @@ class RampStream : public plat::SampleStream {
   size_t next_ = 0;
 };
 
-// Everything the device is given, after mixing.
-std::mutex capturedMutex;
-std::vector<int16_t> captured;
-void Capture(void*, Uint8* stream, int bytes) {
-  std::lock_guard<std::mutex> lock(capturedMutex);
-  const auto* s = reinterpret_cast<const int16_t*>(stream);
-  captured.insert(captured.end(), s, s + bytes / 2);
-}
-
 TEST(SdlMixerStreaming, AStreamedClipReachesTheDeviceFrameForFrameAndEndsAtItsLength) {
   const char* oldDriver = std::getenv("SDL_AUDIODRIVER");
   const std::string restore = oldDriver ? oldDriver : "";
@@ -80,11 +69,7 @@ TEST(SdlMixerStreaming, AStreamedClipReachesTheDeviceFrameForFrameAndEndsAtItsLe
     unsetenv("SDL_AUDIODRIVER");
   }
   ASSERT_NE(audio, nullptr) << error;
-  {
-    std::lock_guard<std::mutex> lock(capturedMutex);
-    captured.clear();
-  }
-  Mix_SetPostMix(Capture, nullptr);
+  auto capture = std::make_unique<testsupport::MixCapture>();
   std::atomic<bool> rendered{false};
   const size_t frames = 22050;
   plat::AudioClip clip("ramp", frames, [&] {
@@ -100,10 +85,10 @@ TEST(SdlMixerStreaming, AStreamedClipReachesTheDeviceFrameForFrameAndEndsAtItsLe
     audio->Advance(0.005);
   }
   EXPECT_FALSE(audio->IsPlaying(voice)) << "the one-shot never ended";
-  Mix_SetPostMix(nullptr, nullptr);
+  const std::vector<int16_t> captured = capture->Samples();
+  capture.reset();
   audio.reset();
   EXPECT_FALSE(rendered) << "the streamed clip was rendered whole";
-  std::lock_guard<std::mutex> lock(capturedMutex);
   const auto first = std::find_if(captured.begin(), captured.end(), [](int16_t v) { return v; });
   ASSERT_NE(first, captured.end()) << "nothing reached the device";
   const size_t at = static_cast<size_t>(first - captured.begin());
