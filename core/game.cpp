@@ -15,10 +15,12 @@
 #include "data/game_data.h"
 #include "frame/frame_components.h"
 #include "frame/game_system.h"
+#include "frame/sound_catalogue.h"
 #include "frame/sound_manager.h"
 #include "platform/assets/sprite_library.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/null_audio.h"
 #include "platform/anim/anim_components.h"
 #include "platform/anim/particle_world.h"
 #include "platform/core/engine.h"
@@ -132,7 +134,14 @@ void Game::Boot() {
   engine_->AddSystem(render_);
   plat::InstallAnimSystems(*engine_);
   plat::InstallPhysics(*engine_);
-  engine_->AddSystem(plat::CreateAudioSystem(host_->headless()));
+  std::unique_ptr<plat::AudioBackend> speaker;
+  if (host_->headless()) {
+    speaker = std::make_unique<plat::NullAudio>();
+  } else {
+    speaker = plat::OpenSoundDevice();
+  }
+  engine_->AddSystem(std::make_shared<plat::AudioSystem>(std::move(speaker),
+                                                         Frame::SoundCatalogue::MakeLibrary()));
   render_->AddContributor([](plat::DrawList& list, plat::Renderer&) {
     plat::AppendParticles(plat::Engine::Current().scene(), list);
   });

@@ -30,8 +30,8 @@ class AudioBackend {
   virtual bool IsSilent() const = 0;
 };
 
-// Headless runs get silence; otherwise the sound device, or silence with one warning when
-// there is none. Never fails.
-std::unique_ptr<AudioBackend> CreateAudioBackend(bool headless);
+// The platform's sound device (SDL_mixer, on the desktop and in the browser alike), or silence
+// with one warning saying why there is none. Never fails.
+std::unique_ptr<AudioBackend> OpenSoundDevice();
 
 }  // namespace plat

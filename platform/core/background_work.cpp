@@ -1,91 +1,165 @@
 #include "platform/core/background_work.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <utility>
 #include <vector>
 
-#if !defined(__EMSCRIPTEN__)
-#include "platform/sdl/raster_threads.h"
-#endif
-
 namespace plat {
+
+struct BackgroundWork::Job {
+  std::function<bool()> step;
+  std::atomic<bool> done{false};
+  std::atomic<bool> stopping{false};
+
+  // False once there is nothing left to run.
+  bool RunPiece() {
+    if (done.load(std::memory_order_acquire)) return false;
+    if (step()) return true;
+    done.store(true, std::memory_order_release);
+    return false;
+  }
+};
+
 namespace {
 
-// The sliced work still pending, in the order it started. Only the one game thread touches it.
-std::vector<BackgroundWork*>& Pending() {
-  static std::vector<BackgroundWork*> pending;
-  return pending;
-}
-size_t nextSlice = 0;
+// The sliced work still pending, in the order it started. Only the one game thread runs it.
+struct Slices {
+  std::vector<std::shared_ptr<BackgroundWork::Job>> pending;
+  size_t next = 0;
 
-void Forget(BackgroundWork* work) {
-  auto& pending = Pending();
-  auto it = std::find(pending.begin(), pending.end(), work);
-  if (it == pending.end()) return;
-  const size_t at = static_cast<size_t>(it - pending.begin());
-  pending.erase(it);
-  if (nextSlice > at) --nextSlice;
+  void Forget(const BackgroundWork::Job* job) {
+    auto it = std::find_if(pending.begin(), pending.end(),
+                           [job](const auto& p) { return p.get() == job; });
+    if (it == pending.end()) return;
+    const size_t at = static_cast<size_t>(it - pending.begin());
+    pending.erase(it);
+    if (next > at) --next;
+  }
+};
+
+Slices& TheSlices() {
+  static Slices slices;
+  return slices;
 }
+
+#if defined(__linux__)
+std::mutex gCoresMutex;
+cpu_set_t gAllowedCores;
+std::atomic<bool> gRemembered{false};
+#endif
 
 }  // namespace
 
-BackgroundWork::BackgroundWork(std::function<bool()> step, Mode mode)
-    : step_(std::move(step)), mode_(mode) {
-  if (mode_ == Mode::Slices) {
-    Pending().push_back(this);
-    return;
+BackgroundWork::BackgroundWork(std::function<void()> work, Mode mode)
+    : BackgroundWork(InSteps(
+          [work = std::move(work)] {
+            work();
+            return false;
+          },
+          mode)) {}
+
+BackgroundWork BackgroundWork::InSteps(std::function<bool()> step, Mode mode) {
+  BackgroundWork w;
+  w.job_ = std::make_shared<Job>();
+  w.job_->step = std::move(step);
+  if (mode == Mode::Slices) {
+    TheSlices().pending.push_back(w.job_);
+    return w;
   }
-  thread_ = std::thread([this] {
-#if !defined(__EMSCRIPTEN__)
-    UseAllowedCores();  // not only the share of the cores of the thread that started it
-#endif
-    while (!stopping_.load(std::memory_order_acquire) && RunPiece()) {
+  w.thread_ = std::thread([job = w.job_] {
+    UseAllowedCores();  // not only the game thread's share of the cores
+    while (!job->stopping.load(std::memory_order_acquire) && job->RunPiece()) {
     }
   });
+  return w;
 }
 
-BackgroundWork::~BackgroundWork() {
-  stopping_.store(true, std::memory_order_release);
+BackgroundWork::~BackgroundWork() { End(); }
+
+BackgroundWork::BackgroundWork(BackgroundWork&& other) noexcept
+    : job_(std::move(other.job_)), thread_(std::move(other.thread_)) {}
+
+BackgroundWork& BackgroundWork::operator=(BackgroundWork&& other) noexcept {
+  if (this != &other) {
+    End();
+    job_ = std::move(other.job_);
+    thread_ = std::move(other.thread_);
+  }
+  return *this;
+}
+
+void BackgroundWork::End() {
+  if (!job_) return;
+  job_->stopping.store(true, std::memory_order_release);
   if (thread_.joinable()) thread_.join();
-  Forget(this);
+  TheSlices().Forget(job_.get());
+  job_.reset();
 }
 
-bool BackgroundWork::RunPiece() {
-  if (Done()) return false;
-  if (step_()) return true;
-  done_.store(true, std::memory_order_release);
-  return false;
-}
+bool BackgroundWork::Done() const { return job_ && job_->done.load(std::memory_order_acquire); }
 
-void BackgroundWork::Finish() {
-  if (mode_ == Mode::Thread) {
-    if (thread_.joinable()) thread_.join();
-    return;
+void BackgroundWork::Wait() {
+  if (!job_) return;
+  if (thread_.joinable()) {
+    thread_.join();
+  } else {
+    while (job_->RunPiece()) {
+    }
   }
-  while (RunPiece()) {
-  }
-  Forget(this);
+  TheSlices().Forget(job_.get());
+  job_.reset();
 }
 
 int BackgroundWork::RunSlices(double seconds) {
   using Clock = std::chrono::steady_clock;
   const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                         std::chrono::duration<double>(seconds));
-  auto& pending = Pending();
+  Slices& slices = TheSlices();
   int ran = 0;
-  while (!pending.empty() && (ran == 0 || Clock::now() < until)) {
-    if (nextSlice >= pending.size()) nextSlice = 0;
-    BackgroundWork* work = pending[nextSlice];
+  while (!slices.pending.empty() && (ran == 0 || Clock::now() < until)) {
+    if (slices.next >= slices.pending.size()) slices.next = 0;
+    const std::shared_ptr<Job> job = slices.pending[slices.next];  // kept while its piece runs
     ++ran;
-    if (work->RunPiece()) {
-      ++nextSlice;
+    if (job->RunPiece()) {
+      ++slices.next;
     } else {
-      Forget(work);  // by pointer: the piece may have started or ended other work
+      slices.Forget(job.get());  // by identity: the piece may have started or ended other work
     }
   }
   return ran;
 }
 
-bool BackgroundWork::SlicesPending() { return !Pending().empty(); }
+bool BackgroundWork::SlicesPending() { return !TheSlices().pending.empty(); }
+
+#if defined(__linux__)
+void RememberAllowedCores() {
+  std::lock_guard lock(gCoresMutex);
+  if (gRemembered) return;
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0) return;
+  gAllowedCores = cores;
+  gRemembered = true;
+}
+
+void UseAllowedCores() {
+  if (!gRemembered) return;
+  cpu_set_t cores;
+  {
+    std::lock_guard lock(gCoresMutex);
+    cores = gAllowedCores;
+  }
+  // Best effort: should it fail, the thread keeps the share, which is slower but sound.
+  (void)sched_setaffinity(0, sizeof cores, &cores);
+}
+#else
+// Nothing narrows threads where the cores cannot be chosen.
+void RememberAllowedCores() {}
+void UseAllowedCores() {}
+#endif
 
 }  // namespace plat

@@ -2,17 +2,19 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace plat {
 
-// Work done beside the game, such as making sounds ahead of time. Where there are threads it
-// runs on one of its own; where there is one thread only (the browser build) it runs in small
-// pieces between frames, whenever RunSlices is called. Callers never need to know which.
+// Work handed off the game's thread (sound synthesis ahead of use). It runs on a thread of its
+// own where the build has threads; where it has one thread only (the browser build) it runs in
+// pieces between frames, whenever RunSlices is called. Callers never need to know which. The
+// one place the engine starts threads.
 class BackgroundWork {
  public:
   enum class Mode { Thread, Slices };
-  // The mode this build runs background work in.
+  // How this build runs background work.
   static constexpr Mode kDefaultMode =
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
       Mode::Slices;
@@ -20,31 +22,46 @@ class BackgroundWork {
       Mode::Thread;
 #endif
 
-  // `step` does one small piece and returns true while more is left; the work starts at once.
-  explicit BackgroundWork(std::function<bool()> step, Mode mode = kDefaultMode);
-  // Stops after the piece under way, leaving the rest undone.
+  BackgroundWork() = default;
+  // The whole of `work`, at once: on its own thread, or as one piece between frames.
+  explicit BackgroundWork(std::function<void()> work, Mode mode = kDefaultMode);
+  // Work in pieces: `step` does one and returns true while more is left.
+  static BackgroundWork InSteps(std::function<bool()> step, Mode mode = kDefaultMode);
+  // Ends the work: a thread after the piece under way, which it waits for; pieces not yet run
+  // between frames are dropped.
   ~BackgroundWork();
+  BackgroundWork(BackgroundWork&& other) noexcept;
+  BackgroundWork& operator=(BackgroundWork&& other) noexcept;
   BackgroundWork(const BackgroundWork&) = delete;
   BackgroundWork& operator=(const BackgroundWork&) = delete;
 
-  bool Done() const { return done_.load(std::memory_order_acquire); }
-  // Does what is left before returning.
-  void Finish();
+  // True from construction with work until Wait.
+  bool Started() const { return job_ != nullptr; }
+  // Every piece has run.
+  bool Done() const;
+  // Waits for the work to end; between frames, what is left runs here and now.
+  void Wait();
 
-  // Runs pieces of the sliced work still pending, one after another in turn, until `seconds`
-  // of real time have passed (at least one piece when any is pending). Returns how many ran.
+  // Runs pending pieces of sliced work, each job in turn, until `seconds` of real time have
+  // passed (at least one piece when any is pending). Returns how many ran.
   static int RunSlices(double seconds);
   // Pieces of sliced work are pending.
   static bool SlicesPending();
 
- private:
-  bool RunPiece();
+  struct Job;
 
-  std::function<bool()> step_;
-  Mode mode_;
-  std::atomic<bool> done_{false};
-  std::atomic<bool> stopping_{false};
+ private:
+  void End();
+
+  std::shared_ptr<Job> job_;
   std::thread thread_;
 };
+
+// The game's thread may narrow itself to a share of the cores (the software renderer's
+// placement does), and threads it starts inherit that share. The narrowing thread calls
+// RememberAllowedCores first; UseAllowedCores then gives the calling thread back every core
+// remembered, and does nothing when nothing was narrowed. Background work calls it itself.
+void RememberAllowedCores();
+void UseAllowedCores();
 
 }  // namespace plat
