@@ -152,6 +152,7 @@ async function main() {
     const state = await page.evaluate(() => window.olfactra);
     check(state.exitStatus === null, `the game is running (it stopped with ${state.exitStatus})`);
     figures.firstFrameMs = Math.round(state.firstFrameMs);
+    figures.programStartMs = Math.round(state.runtimeMs);
     await untilShown(paths.start, 30);
     await pause(1.5);  // the main screen's entrance
     const size = await page.evaluate(() => {
@@ -162,7 +163,8 @@ async function main() {
           `the canvas fills the viewport at the pixel ratio (it is ${size.w}x${size.h})`);
     await picture('main');
     noErrors('while loading');
-    ok(`the main screen is shown ${figures.firstFrameMs} ms after the page started loading`);
+    ok(`the main screen is shown ${figures.firstFrameMs} ms after the page started loading ` +
+       `(the program started at ${figures.programStartMs} ms)`);
   });
 
   await run('a second finger is ignored; a click works', async () => {
