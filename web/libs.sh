@@ -32,11 +32,17 @@ fetch_sources() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "web: fetching Debian source packages: ${missing[*]}"
-  if ! (cd "$src" && apt-get source -q "${missing[@]}" >"$logs/sources.log" 2>&1); then
+  # Unpacked beside the cache first, so that an interrupted fetch leaves nothing half there.
+  local tmp="$src/.fetching"
+  rm -rf "$tmp"
+  mkdir -p "$tmp"
+  if ! (cd "$tmp" && apt-get source -q "${missing[@]}" >"$logs/sources.log" 2>&1); then
     echo "web: apt-get source failed (are deb-src entries configured? scripts/web adds them):" >&2
     tail -n 20 "$logs/sources.log" >&2
     return 1
   fi
+  find "$tmp" -mindepth 1 -maxdepth 1 -type d -exec mv -t "$src" {} +
+  rm -rf "$tmp"
 }
 
 # Runs one build step with its output in a log, printing how far it is every 15 s; on failure
