@@ -66,7 +66,6 @@ async function main() {
     if (m.type() === 'error') errors.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(String(e)));
-  const cdp = await context.newCDPSession(page);
 
   const locate = (p) => page.evaluate((q) => window.olfactra.locate(q), p);
   const shown = async (p) => (await locate(p)).active;
@@ -167,24 +166,41 @@ async function main() {
        `(the program started at ${figures.programStartMs} ms)`);
   });
 
-  await run('a second finger is ignored; a click works', async () => {
+  await run('one finger drives the game; a second is ignored', async () => {
     const empty = { x: 400, y: 780 };  // the counter's front: nothing to tap there
     const set = await where(paths.settings);
-    const one = { x: empty.x, y: empty.y, id: 1 };
-    const two = { x: set.x, y: set.y, id: 2 };
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [one] });
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [one, two] });
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [one] });
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    // Touches made in the page, as a phone's are: DevTools' own touches always lift the fingers
+    // in the order they went down, and a second finger lifted first is what tells here.
+    const touch = (type, changed, down) => page.evaluate(([type, changed, down]) => {
+      const canvas = document.getElementById('canvas');
+      const make = (p) => new Touch({ identifier: p.id, target: canvas, clientX: p.x,
+                                      clientY: p.y, pageX: p.x, pageY: p.y });
+      canvas.dispatchEvent(new TouchEvent(type, {
+        bubbles: true, cancelable: true, touches: down.map(make), targetTouches: down.map(make),
+        changedTouches: changed.map(make) }));
+    }, [type, changed, down]);
+    // A second finger's tap on the settings button while the first rests elsewhere: nothing.
+    const rest = { ...empty, id: 1 }, tap = { ...set, id: 2 };
+    await touch('touchstart', [rest], [rest]);
+    await touch('touchstart', [tap], [rest, tap]);
+    await touch('touchend', [tap], [rest]);
+    await touch('touchend', [rest], []);
     await pause(1);
     check(!(await shown(paths.settingsPanel)), 'a tap of a second finger opened the settings');
-    await click(paths.settings);
+    // The first finger's tap on it goes through, though a second finger tapped meanwhile.
+    const hold = { ...set, id: 3 }, other = { ...empty, id: 4 };
+    await touch('touchstart', [hold], [hold]);
+    await pause(0.1);
+    await touch('touchstart', [other], [hold, other]);
+    await pause(0.1);
+    await touch('touchend', [other], [hold]);
+    await pause(0.1);
+    await touch('touchend', [hold], []);
     await untilShown(paths.soundOn, 10);
     // (Headless Chromium lets sound start before any tap, so only this end of it shows here.)
     await until('the sound plays after a tap', async () =>
         (await page.evaluate(() => window.olfactra.sound())) === 'running', 5);
-    ok('a second finger on the settings button does nothing; a mouse click opens them; ' +
-       'the sound plays');
+    ok('a second finger neither taps nor spoils the first finger\'s tap; the sound plays');
   });
 
   await run('the game pauses while the page is hidden', async () => {
