@@ -113,12 +113,9 @@ GameOptions Parse(int argc, char** argv) {
       o.seed = s;
     } else if (a == "--lang") {
       const std::string& v = value();
-      if (v == "zh")
-        o.language = Language::Ch;
-      else if (v == "en")
-        o.language = Language::En;
-      else
-        throw BadArgs{"--lang takes zh or en"};
+      if (v == "zh") o.language = Language::Ch;
+      else if (v == "en") o.language = Language::En;
+      else throw BadArgs{"--lang takes zh or en"};
     } else if (a == "--window") {
       const std::string& v = value();
       const size_t x = v.find('x');
