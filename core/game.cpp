@@ -19,29 +19,30 @@
 #include "frame/frame_components.h"
 #include "frame/game_system.h"
 #include "frame/sound_manager.h"
-#include "platform/audio/audio_source.h"
-#include "platform/audio/audio_system.h"
 #include "platform/anim/anim_components.h"
 #include "platform/anim/particle_world.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/dir_lock.h"
 #include "platform/core/engine.h"
 #include "platform/core/host.h"
-#include "platform/render/renderer.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
 #include "platform/fracture/fracture_components.h"
 #include "platform/physics/physics_components.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/templates.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/ui/ui_components.h"
+#include "platform/view/camera.h"
+#include "platform/view/render_system.h"
 #include "services/install_services.h"
 #include "tools/camera_components.h"
 #include "tools/coin_components.h"
 #include "tools/tool_registration.h"
 #include "ui/prompt.h"
 #include "ui/screen_components.h"
-#include "platform/view/camera.h"
-#include "platform/view/render_system.h"
-#include "platform/core/log.h"
-#include "platform/core/prefs_store.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/templates.h"
 
 namespace fs = std::filesystem;
 
@@ -96,6 +97,18 @@ void Game::Boot() {
   if (ec || !fs::is_directory(dataDir_)) {
     throw StartError(3, "cannot create the data directory " + dataDir_.string() + ": " +
                             (ec ? ec.message() : "it is not a directory"));
+  }
+  // Two games writing one save would each overwrite what the other stored.
+  dataLock_ = std::make_unique<plat::DirLock>();
+  std::string lockWhy;
+  switch (dataLock_->Acquire(dataDir_ / kLockFileName, &lockWhy)) {
+    case plat::DirLock::Result::Locked:
+      break;
+    case plat::DirLock::Result::InUse:
+      throw StartError(
+          3, "the data directory " + dataDir_.string() + " is in use by another running game");
+    case plat::DirLock::Result::Failed:
+      throw StartError(3, "cannot lock the data directory " + dataDir_.string() + ": " + lockWhy);
   }
 
   if (options_.headless) {

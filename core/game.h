@@ -13,11 +13,12 @@
 #include "services/ad_mode.h"
 
 namespace plat {
+class DirLock;
 class Engine;
 class ComponentRegistry;
 class Host;
 class RenderSystem;
-}
+}  // namespace plat
 
 // Everything the command line can ask of a run.
 struct GameOptions {
@@ -86,12 +87,15 @@ class Game {
   static constexpr float kHeadlessStep = 1.0f / 60.0f;
   static constexpr int kTrimAfterFrames = 30;
   static constexpr const char* kSaveFileName = "olfactra.db";
+  // Held while the game runs, so a second game on the same data directory stops at once.
+  static constexpr const char* kLockFileName = "olfactra.lock";
 
  private:
   void ApplyLanguageOption();
 
   GameOptions options_;
   std::filesystem::path dataDir_;
+  std::unique_ptr<plat::DirLock> dataLock_;  // released last, after the store has closed
   std::unique_ptr<plat::Host> host_;
   std::unique_ptr<plat::Engine> engine_;
   std::shared_ptr<plat::RenderSystem> render_;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -27,6 +28,11 @@ class PrefsStore {
   bool SetString(const std::string& key, const std::string& value);
   bool HasKey(const std::string& key) const { return GetString(key).has_value(); }
   bool DeleteKey(const std::string& key);
+  // Every key that starts with prefix, in key order.
+  std::vector<std::string> Keys(const std::string& prefix) const;
+  // The first key (in key order) that starts with prefix and holds exactly value, if any.
+  std::optional<std::string> FindKeyWithValue(const std::string& prefix,
+                                              const std::string& value) const;
   const std::string& lastError() const { return lastError_; }
 
  private:
