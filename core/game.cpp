@@ -26,6 +26,7 @@
 #include "platform/core/dir_lock.h"
 #include "platform/core/engine.h"
 #include "platform/core/host.h"
+#include "platform/core/json_read.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
 #include "platform/fracture/fracture_components.h"
@@ -181,6 +182,10 @@ void Game::Frame(float dt) {
     throw StartError(3, e.what());
   } catch (const plat::AssetError& e) {
     throw StartError(3, e.what());
+  } catch (const nlohmann::json::exception& e) {
+    // Every reader checks what it reads; this is the last net, so no text can abort the game.
+    throw StartError(
+        3, "a content file holds a value of an unexpected kind: " + plat::WithoutJsonTag(e.what()));
   }
   ++framesRun_;
   if (!languageApplied_) ApplyLanguageOption();

@@ -243,10 +243,11 @@ std::optional<TableProblem> VipNotLastOfDay(const Ctx& c) {
 }
 
 std::optional<TableProblem> WeightsMakeHundred(const Ctx& c) {
-  int sum = 0;
+  long long sum = 0;  // each weight may be as large as an int
   for (const Chest& ch : c.t.chests.array) sum += ch.Weight;
   if (sum == 100) return std::nullopt;
-  return TableProblem{ConfigError::kNoRow, "weights add up to " + Text(sum) + ", not 100"};
+  return TableProblem{ConfigError::kNoRow,
+                      "weights add up to " + std::to_string(sum) + ", not 100"};
 }
 
 bool AnyCoinPrize(const Ctx& c, int Chest::*weight) {

@@ -47,18 +47,12 @@ std::string FindTooDeep(std::string_view text, int maxDepth) {
   return "";
 }
 
-namespace {
-
-// nlohmann's messages read "[json.exception.parse_error.101] parse error at line 1, column 2:
-// ..."; the tag and the "parse error at" say nothing to a reader of ours.
-std::string Plain(const std::string& what) {
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest says where.
+std::string WithoutJsonTag(const std::string& what) {
   std::string s = what;
   if (s.rfind("[json.exception.", 0) == 0) {
     const size_t close = s.find("] ");
     if (close != std::string::npos) s = s.substr(close + 2);
-  }
-  for (const char* lead : {"parse error at ", "parse error: "}) {
-    if (s.rfind(lead, 0) == 0) s = s.substr(std::string_view(lead).size());
   }
   for (char& c : s) {
     if (c == '\n' || c == '\r') c = ' ';
@@ -66,16 +60,18 @@ std::string Plain(const std::string& what) {
   return s;
 }
 
+namespace {
+
 template <class J>
 J Parse(std::string_view text) {
   if (const std::string at = FindTooDeep(text, kMaxJsonDepth); !at.empty()) {
-    throw JsonTextError(at + ": lists and objects nest deeper than " +
+    throw JsonTextError("parse error at " + at + ": lists and objects nest deeper than " +
                         std::to_string(kMaxJsonDepth) + " levels");
   }
   try {
     return J::parse(text.begin(), text.end());
   } catch (const nlohmann::json::exception& e) {
-    throw JsonTextError(Plain(e.what()));
+    throw JsonTextError(WithoutJsonTag(e.what()));
   } catch (const std::bad_alloc&) {
     throw JsonTextError("the text is too large to read");
   } catch (const std::length_error&) {

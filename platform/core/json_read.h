@@ -19,7 +19,7 @@ namespace plat {
 inline constexpr int kMaxJsonDepth = 128;
 
 // A text that is not JSON we can read. what() is one line without the file name, such as
-// "line 3, column 7: syntax error while parsing value - invalid literal; last read: 'x'".
+// "parse error at line 3, column 7: syntax error while parsing value - invalid literal; ...".
 class JsonTextError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -29,6 +29,9 @@ class JsonTextError : public std::runtime_error {
 // that does not fit in memory.
 nlohmann::json ParseJson(std::string_view text);
 nlohmann::ordered_json ParseOrderedJson(std::string_view text);
+
+// An exception's text without nlohmann's "[json.exception.type_error.302] " tag, on one line.
+std::string WithoutJsonTag(const std::string& what);
 
 // The first place where arrays and objects nest deeper than maxDepth, as "line L, column C";
 // empty when they do not. Strings are skipped, so brackets inside texts do not count.
@@ -158,6 +161,35 @@ std::optional<bool> ReadBool(const J& j, std::string* why = nullptr) {
     return std::nullopt;
   }
   return j.template get<bool>();
+}
+
+// The same reads for code that reports faults by exception: std::invalid_argument with the why.
+template <class J>
+float RequireFloat(const J& j) {
+  std::string why;
+  if (const auto v = ReadFloat(j, &why)) return *v;
+  throw std::invalid_argument(why);
+}
+
+template <class J>
+int RequireInt(const J& j) {
+  std::string why;
+  if (const auto v = ReadInt(j, &why)) return *v;
+  throw std::invalid_argument(why);
+}
+
+template <class J>
+const std::string& RequireText(const J& j) {
+  std::string why;
+  if (const std::string* v = ReadText(j, &why)) return *v;
+  throw std::invalid_argument(why);
+}
+
+template <class J>
+bool RequireBool(const J& j) {
+  std::string why;
+  if (const auto v = ReadBool(j, &why)) return *v;
+  throw std::invalid_argument(why);
 }
 
 }  // namespace plat

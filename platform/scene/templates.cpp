@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_read.h"
 #include "platform/scene/scene.h"
 
 namespace plat {
@@ -13,25 +14,13 @@ using nlohmann::json;
 
 // ---- values ----
 
-void ReadValue(const json& j, bool& out) {
-  if (!j.is_boolean()) throw std::invalid_argument("expected true or false");
-  out = j.get<bool>();
-}
+void ReadValue(const json& j, bool& out) { out = RequireBool(j); }
 
-void ReadValue(const json& j, int& out) {
-  if (!j.is_number_integer()) throw std::invalid_argument("expected a whole number");
-  out = j.get<int>();
-}
+void ReadValue(const json& j, int& out) { out = RequireInt(j); }
 
-void ReadValue(const json& j, float& out) {
-  if (!j.is_number()) throw std::invalid_argument("expected a number");
-  out = j.get<float>();
-}
+void ReadValue(const json& j, float& out) { out = RequireFloat(j); }
 
-void ReadValue(const json& j, std::string& out) {
-  if (!j.is_string()) throw std::invalid_argument("expected a text");
-  out = j.get<std::string>();
-}
+void ReadValue(const json& j, std::string& out) { out = RequireText(j); }
 
 namespace {
 template <int N, class V>
@@ -40,10 +29,9 @@ void ReadVector(const json& j, V& out) {
     throw std::invalid_argument("expected a list of " + std::to_string(N) + " numbers");
   }
   for (int i = 0; i < N; ++i) {
-    if (!j[i].is_number()) {
-      throw std::invalid_argument("expected a list of " + std::to_string(N) + " numbers");
-    }
-    out[i] = j[i].get<float>();
+    const auto v = ReadFloat(j[i]);
+    if (!v) throw std::invalid_argument("expected a list of " + std::to_string(N) + " numbers");
+    out[i] = *v;
   }
 }
 }  // namespace
@@ -52,7 +40,7 @@ void ReadValue(const json& j, Vec2& out) { ReadVector<2>(j, out); }
 void ReadValue(const json& j, Vec3& out) { ReadVector<3>(j, out); }
 void ReadValue(const json& j, Vec4& out) {
   if (j.is_string()) {
-    if (!ParseHexColor(j.get<std::string>().c_str(), out)) {
+    if (!ParseHexColor(j.get_ref<const std::string&>().c_str(), out)) {
       throw std::invalid_argument("expected a colour such as \"#F6E3D8\"");
     }
     return;
@@ -227,14 +215,11 @@ const Template* Resources::LoadTemplate(const std::string& path) {
   if (!in) throw AssetError(file.string() + ": cannot be read");
   std::stringstream buffer;
   buffer << in.rdbuf();
-  json j = json::parse(buffer.str(), nullptr, false);
-  if (j.is_discarded()) {
-    // Parse again with exceptions for the position of the fault.
-    try {
-      j = json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
-      throw AssetError(file.string() + ": not valid JSON (" + e.what() + ")");
-    }
+  json j;
+  try {
+    j = ParseJson(buffer.str());
+  } catch (const JsonTextError& e) {
+    throw AssetError(file.string() + ": not valid JSON (" + e.what() + ")");
   }
   auto t = std::make_unique<Template>();
   t->path = path;
@@ -284,7 +269,14 @@ GameObject* Resources::Build(const TemplateNode& node, Transform* parent, Templa
       comp = (*f)(*obj);
     }
     FieldReader reader(c, ctx, here + ", component " + type);
-    comp->Deserialize(reader);
+    try {
+      comp->Deserialize(reader);
+    } catch (const AssetError&) {
+      throw;
+    } catch (const std::exception& e) {
+      // A reader that met a value it did not expect: still one line naming file and object.
+      reader.Fail(WithoutJsonTag(e.what()));
+    }
     reader.Finish();
   }
   for (const auto& child : node.children) {
@@ -346,8 +338,8 @@ std::vector<GameObject*> Resources::LoadScene(const std::filesystem::path& file)
   buffer << in.rdbuf();
   json j;
   try {
-    j = json::parse(buffer.str());
-  } catch (const json::parse_error& e) {
+    j = ParseJson(buffer.str());
+  } catch (const JsonTextError& e) {
     throw AssetError(file.string() + ": not valid JSON (" + e.what() + ")");
   }
   if (!j.is_array()) throw AssetError(file.string() + ": a scene is a list of root objects");
