@@ -32,6 +32,7 @@
 #include "platform/fracture/fracture_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/content_check.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/templates.h"
 #include "platform/sdl/sdl_host.h"
@@ -173,11 +174,22 @@ void Game::Boot() {
   } catch (const plat::AssetError& e) {
     throw StartError(3, e.what());
   }
+  // Every other template is read now and checked over the first frames, so a damaged one
+  // stops the game before the first level rather than in the middle of one.
+  engine_->Service<plat::ContentCheck>().Start(engine_->resources());
 }
 
 void Game::Frame(float dt) {
   try {
     engine_->RunFrame(dt);
+    plat::ContentCheck& check = engine_->Service<plat::ContentCheck>();
+    if (!check.done()) {
+      check.Step(kContentCheckSlice);
+      if (check.done()) {
+        plat::Log::Info("content: " + std::to_string(check.checked()) +
+                        " templates checked by frame " + std::to_string(framesRun_ + 1));
+      }
+    }
   } catch (const ConfigError& e) {
     throw StartError(3, e.what());
   } catch (const plat::AssetError& e) {

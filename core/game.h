@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -86,6 +87,8 @@ class Game {
 
   static constexpr float kHeadlessStep = 1.0f / 60.0f;
   static constexpr int kTrimAfterFrames = 30;
+  // Main-thread time a frame gives to checking templates until all are checked.
+  static constexpr std::chrono::microseconds kContentCheckSlice{1500};
   static constexpr const char* kSaveFileName = "olfactra.db";
   // Held while the game runs, so a second game on the same data directory stops at once.
   static constexpr const char* kLockFileName = "olfactra.lock";

@@ -7,13 +7,14 @@
 #include "data/game_data.h"
 #include "frame/task.h"
 #include "platform/core/log.h"
-#include "services/ad_video_play.h"
-#include "services/game_analytics.h"
+#include "platform/scene/content_check.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "services/ad_video_play.h"
+#include "services/game_analytics.h"
 #include "ui/ref_list.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text.h"
@@ -156,6 +157,8 @@ void MainUI::EnterHander() {
 }
 
 void MainUI::ClickStart() {
+  // Nothing is played on content that has not passed its check.
+  engine().Service<plat::ContentCheck>().Finish();
   if (GameControl* gc = GameControl::Instance()) gc->StartTiming = true;
   UIManager::Instance()->CloseUIThen([] {
     if (GameControl* gc = GameControl::Instance()) {

@@ -62,14 +62,48 @@ std::string WithoutJsonTag(const std::string& what) {
 
 namespace {
 
+struct TooDeep {};
+
+// The library's own tree builder, counting how deep lists and objects nest as it goes, so the
+// limit costs no second pass over the text.
+template <class J>
+class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<J> {
+  using Base = nlohmann::detail::json_sax_dom_parser<J>;
+
+ public:
+  explicit DepthLimitedBuilder(J& out) : Base(out, true) {}
+  bool start_object(std::size_t n) {
+    if (++depth_ > kMaxJsonDepth) throw TooDeep{};
+    return Base::start_object(n);
+  }
+  bool end_object() {
+    --depth_;
+    return Base::end_object();
+  }
+  bool start_array(std::size_t n) {
+    if (++depth_ > kMaxJsonDepth) throw TooDeep{};
+    return Base::start_array(n);
+  }
+  bool end_array() {
+    --depth_;
+    return Base::end_array();
+  }
+
+ private:
+  int depth_ = 0;
+};
+
 template <class J>
 J Parse(std::string_view text) {
-  if (const std::string at = FindTooDeep(text, kMaxJsonDepth); !at.empty()) {
-    throw JsonTextError("parse error at " + at + ": lists and objects nest deeper than " +
-                        std::to_string(kMaxJsonDepth) + " levels");
-  }
+  J out;
   try {
-    return J::parse(text.begin(), text.end());
+    DepthLimitedBuilder<J> builder(out);
+    J::sax_parse(text.begin(), text.end(), &builder);
+    return out;
+  } catch (const TooDeep&) {
+    throw JsonTextError("parse error at " + FindTooDeep(text, kMaxJsonDepth) +
+                        ": lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) +
+                        " levels");
   } catch (const nlohmann::json::exception& e) {
     throw JsonTextError(WithoutJsonTag(e.what()));
   } catch (const std::bad_alloc&) {

@@ -134,11 +134,12 @@ const char* LayerToName(int layer) {
 Resources::Resources(ComponentRegistry& registry, std::filesystem::path assetsDir)
     : registry_(registry), assetsDir_(std::move(assetsDir)) {}
 
-std::filesystem::path Resources::TemplateFile(const std::string& path) const {
+std::filesystem::path Resources::TemplateFileIn(const std::filesystem::path& assetsDir,
+                                                const std::string& path) {
   std::string rel = path;
   const std::string prefix = "Prefabs/";
   if (rel.rfind(prefix, 0) == 0) rel = rel.substr(prefix.size());
-  return assetsDir_ / "prefabs" / (rel + ".json");
+  return assetsDir / "prefabs" / (rel + ".json");
 }
 
 bool Resources::HasTemplate(const std::string& path) const {
@@ -207,10 +208,8 @@ TemplateNode Resources::ParseNode(const json& j, const std::string& file, const 
   return node;
 }
 
-const Template* Resources::LoadTemplate(const std::string& path) {
-  if (auto it = cache_.find(path); it != cache_.end()) return it->second.get();
-  if (!HasTemplate(path)) return nullptr;
-  const std::filesystem::path file = TemplateFile(path);
+std::unique_ptr<Template> Resources::ReadTemplateFile(const std::string& path,
+                                                      const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw AssetError(file.string() + ": cannot be read");
   std::stringstream buffer;
@@ -225,6 +224,13 @@ const Template* Resources::LoadTemplate(const std::string& path) {
   t->path = path;
   t->file = file;
   t->root = ParseNode(j, file.string(), "");
+  return t;
+}
+
+const Template* Resources::LoadTemplate(const std::string& path) {
+  if (auto it = cache_.find(path); it != cache_.end()) return it->second.get();
+  if (!HasTemplate(path)) return nullptr;
+  auto t = ReadTemplateFile(path, TemplateFile(path));
   const Template* raw = t.get();
   cache_[path] = std::move(t);
   return raw;
@@ -317,14 +323,15 @@ GameObject* Resources::Instantiate(const std::string& path, Transform* parent) {
   return t ? Instantiate(*t, parent) : nullptr;
 }
 
-std::vector<std::string> Resources::ListTemplates() const {
+std::vector<std::string> Resources::ListTemplatesIn(const std::filesystem::path& assetsDir) {
   std::vector<std::string> out;
-  const auto root = assetsDir_ / "prefabs";
+  const auto root = assetsDir / "prefabs";
   std::error_code ec;
   if (!std::filesystem::is_directory(root, ec)) return out;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-    auto rel = std::filesystem::relative(e.path(), root).replace_extension("");
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    auto rel = it->path().lexically_relative(root).replace_extension("");
     out.push_back("Prefabs/" + rel.generic_string());
   }
   std::sort(out.begin(), out.end());
@@ -375,21 +382,24 @@ std::vector<GameObject*> Resources::LoadScene(const std::filesystem::path& file)
   return roots;
 }
 
-void Resources::ValidateAll() {
+void Resources::CheckTemplate(const Template& t) {
   Scene& scene = Engine::Current().scene();
   GameObject* holder = scene.CreateObject("__validation");
   holder->SetActive(false);
   try {
-    for (const auto& path : ListTemplates()) {
-      const Template* t = LoadTemplate(path);
-      GameObject* o = Instantiate(*t, holder->transform());
-      scene.DestroyImmediate(o);
-    }
+    GameObject* o = Instantiate(t, holder->transform());
+    scene.DestroyImmediate(o);
   } catch (...) {
     scene.DestroyImmediate(holder);
     throw;
   }
   scene.DestroyImmediate(holder);
+}
+
+void Resources::ValidateAll() {
+  for (const auto& path : ListTemplates()) {
+    if (const Template* t = LoadTemplate(path)) CheckTemplate(*t);
+  }
 }
 
 }  // namespace plat
