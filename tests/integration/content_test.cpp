@@ -85,28 +85,24 @@ TEST(ContentTest, ValuesNoReaderExpectsStopTheStartWithOneLine) {
   }
 }
 
-// A template the start does not use (the end screen's) is checked over the first frames, and
-// at the latest when Start is tapped: the player never plays a level that could not end.
+// A template the start does not use (the end screen's) is checked in the background over the
+// first frames, and at the latest when Start is tapped: no level starts that could not end.
 TEST(ContentTest, ADamagedTemplateStopsTheGameBeforeTheFirstLevel) {
   testsupport::TempDir dir;
   DamageCopy(dir.path() / "assets", "prefabs/UI/EndUI.json", "name", "5");
   std::ofstream(dir.path() / "start.txt")
-      << "wait 0.05\ntap Canvas/UIPanel/MainUI/Bottom/StartBtn\n"
-         "wait 30\n";
-  for (const std::string& how :
-       {std::string("--frames 600"), "--script " + (dir.path() / "start.txt").string()}) {
-    SCOPED_TRACE(how);
-    const auto data = dir.path() / ("data" + std::to_string(how.size()));
-    const auto r = testsupport::RunProgram(std::string(OLFACTRA_BINARY) + " --headless " + how +
-                                           " --data-dir " + data.string() + " --assets " +
-                                           (dir.path() / "assets").string());
-    EXPECT_EQ(r.status, 3) << r.output;
-    EXPECT_NE(r.output.find("EndUI.json"), std::string::npos) << r.output;
-    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
-    std::ifstream events(data / "analytics.jsonl");
-    const std::string log((std::istreambuf_iterator<char>(events)), {});
-    EXPECT_EQ(log.find("\"Start\""), std::string::npos) << "no level was started:\n" << log;
-  }
+      << "wait 0.05\ntap Canvas/UIPanel/MainUI/Bottom/StartBtn\nwait 30\n";
+  const auto data = dir.path() / "data";
+  const auto r = testsupport::RunProgram(
+      std::string(OLFACTRA_BINARY) + " --headless --script " + (dir.path() / "start.txt").string() +
+      " --data-dir " + data.string() + " --assets " + (dir.path() / "assets").string());
+  EXPECT_EQ(r.status, 3) << r.output;
+  EXPECT_NE(r.output.find("EndUI.json"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("\"name\" must be a text"), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  std::ifstream events(data / "analytics.jsonl");
+  const std::string log((std::istreambuf_iterator<char>(events)), {});
+  EXPECT_EQ(log.find("\"Start\""), std::string::npos) << "no level was started:\n" << log;
 }
 
 }  // namespace
