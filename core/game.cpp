@@ -15,6 +15,7 @@
 #include "core/game_manager.h"
 #include "core/script_runner.h"
 #include "data/config/config_loader.h"
+#include "data/config/config_references.h"
 #include "data/game_data.h"
 #include "frame/frame_components.h"
 #include "frame/game_system.h"
@@ -182,6 +183,10 @@ void Game::Boot() {
 void Game::Frame(float dt) {
   try {
     engine_->RunFrame(dt);
+    // The first frame loaded the tables; every template and picture they name must be there.
+    if (framesRun_ == 0) {
+      CheckConfigReferences(GameData::Instance(), engine_->resources().assetsDir());
+    }
     plat::ContentCheck& check = engine_->Service<plat::ContentCheck>();
     if (!check.done()) {
       check.Step(kContentCheckSlice);

@@ -85,6 +85,36 @@ TEST(ContentTest, ValuesNoReaderExpectsStopTheStartWithOneLine) {
   }
 }
 
+// Templates and pictures the tables name are looked for at the start, not when first needed.
+TEST(ContentTest, ATableNamingContentThatIsNotThereStopsTheStart) {
+  struct Case {
+    const char* file;
+    const char* key;
+    const char* value;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"configs/Level.json", "Counter", "\"Drawer_77\"", "there is no Prefabs/Drawer/Drawer_77"},
+      {"configs/People.json", "Shoes", "\"Shoe_Skates\"", "there is no Prefabs/Shoe/Shoe_Skates"},
+      {"configs/Body.json", "Name", "\"../../configs/Day\"", "there is no Prefabs/Body/../"},
+      {"configs/RawMaterial.json", "Icon", "\"Nothing\"", "there is no Sprites/Min/Nothing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    testsupport::TempDir dir;
+    DamageCopy(dir.path() / "assets", c.file, c.key, c.value);
+    const auto r = testsupport::RunProgram(
+        std::string(OLFACTRA_BINARY) + " --headless --frames 3 --data-dir " +
+        (dir.path() / "data").string() + " --assets " + (dir.path() / "assets").string());
+    EXPECT_EQ(r.status, 3) << r.output;
+    EXPECT_NE(r.output.find(std::filesystem::path(c.file).filename().string() +
+                            ": row 0, field \"" + c.key + "\""),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  }
+}
+
 // A template the start does not use (the end screen's) is checked in the background over the
 // first frames, and at the latest when Start is tapped: no level starts that could not end.
 TEST(ContentTest, ADamagedTemplateStopsTheGameBeforeTheFirstLevel) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/scene/scene.h"
 #include "platform/scene/templates.h"
@@ -40,11 +41,13 @@ class ContentCheckTest : public ::testing::Test {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << text;
   }
-  // Steps as frames would until the check is done; the text of the fault, if one was found.
+  // Steps as frames would until the check is done (the reader may lag behind, as on a busy
+  // machine); the text of the fault, if one was found.
   std::string StepToTheEnd(ContentCheck& check) {
     try {
-      for (int frame = 0; frame < 100000 && !check.done(); ++frame) {
+      while (!check.done()) {
         check.Step(std::chrono::microseconds(200));
+        std::this_thread::yield();
       }
     } catch (const AssetError& e) {
       return e.what();
