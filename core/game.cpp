@@ -157,7 +157,8 @@ void Game::Boot() {
 
   if (!options_.script.empty()) {
     try {
-      script_ = std::make_unique<ScriptRunner>(ScriptRunner::Load(options_.script));
+      script_ =
+          std::make_unique<ScriptRunner>(ScriptRunner::Load(options_.script, options_.headless));
     } catch (const ScriptError& e) {
       throw StartError(2, e.what());
     }
@@ -234,16 +235,27 @@ void Game::Run(const volatile std::sig_atomic_t* stop) {
       } catch (const ScriptError& e) {
         throw StartError(2, e.what());
       }
-      // A headless script ends the run; a window stays open to play on.
-      if (!scripted && (host_->headless() || engine_->quitRequested())) break;
+      // A headless script ends the run; a window stays open to play on. A screenshot asked
+      // for on the last line is still taken on this frame.
+      if (!scripted && (host_->headless() || engine_->quitRequested()) && pendingShot_.empty()) {
+        break;
+      }
     }
     Frame(dt);
     // The start-up work (tables, templates, sound synthesis) frees far more than it keeps;
     // give that back to the system once the first frames are up.
     if (framesRun_ == kTrimAfterFrames) malloc_trim(0);
     if (!pendingShot_.empty()) {
-      WriteScreenshot(pendingShot_);
+      const std::filesystem::path shot = std::move(pendingShot_);
       pendingShot_.clear();
+      try {
+        WriteScreenshot(shot);
+      } catch (const StartError& e) {
+        if (pendingShotAsker_.empty()) throw;
+        // A script's screenshot that cannot be written is a bad line of that script.
+        throw StartError(2, pendingShotAsker_ + ": " + e.what());
+      }
+      if (!scripted && (host_->headless() || engine_->quitRequested())) break;
     }
     if (framesRun_ == options_.frames && !options_.screenshot.empty()) {
       WriteScreenshot(options_.screenshot);

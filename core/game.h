@@ -69,8 +69,12 @@ class Game {
   void Run(const volatile std::sig_atomic_t* stop = nullptr);
   // Tells the game it is closing (quit handlers run once).
   void Quit();
-  // Writes a picture of the next frame drawn.
-  void RequestScreenshot(std::filesystem::path file) { pendingShot_ = std::move(file); }
+  // Writes a picture of the next frame drawn. `asker` starts the message when it cannot be
+  // written (a script's "run.txt:4: screenshot"); a failure is then a bad script line.
+  void RequestScreenshot(std::filesystem::path file, std::string asker = "") {
+    pendingShot_ = std::move(file);
+    pendingShotAsker_ = std::move(asker);
+  }
   // One JSON line: frames, frame time median, p95 and max in ms, peak resident memory in MB.
   std::string StatsLine() const;
 
@@ -104,6 +108,7 @@ class Game {
   std::shared_ptr<plat::RenderSystem> render_;
   std::unique_ptr<ScriptRunner> script_;
   std::filesystem::path pendingShot_;
+  std::string pendingShotAsker_;
   std::vector<float> frameMs_;
   int framesRun_ = 0;
   bool languageApplied_ = false;

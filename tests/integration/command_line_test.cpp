@@ -51,8 +51,11 @@ TEST(CommandLineTest, HeadlessRunCreatesTheSaveAndASecondRunKeepsIt) {
 }
 
 TEST(CommandLineTest, BadArgumentsExitTwoWithUsage) {
-  for (const char* args : {"--frames", "--frames ten", "--bogus", "--lang fr", "--window 12",
-                           "--seed -1", "--ads maybe", "--script"}) {
+  for (const char* args :
+       {"--frames", "--frames ten", "--bogus", "--lang fr", "--window 12", "--seed -1",
+        "--ads maybe", "--script", "--frames 2147483648", "--frames 99999999999999999999",
+        "--seed 99999999999999999999", "--data-dir ''", "--assets ''", "--script ''",
+        "--frames 1 --screenshot ''", "--frames 1 --screenshot shot.png"}) {
     Result r = RunGame(std::string("--headless ") + args);
     EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
     EXPECT_NE(r.output.find("usage: olfactra"), std::string::npos) << r.output;
