@@ -166,7 +166,8 @@ void SpriteLibrary::Impl::ReadSlices() {
     throw AssetError(file.string() + ": not valid JSON (" + e.what() + ")");
   }
   if (!doc.is_object()) throw AssetError(file.string() + ": expected an object of sprite paths");
-  for (auto& [path, value] : doc.items()) {
+  for (auto& [key, value] : doc.items()) {
+    const std::string& path = key;  // a name the lambda below may capture
     auto found = byPath.find(Normalise(path));
     if (found == byPath.end()) {
       Log::Warning(file.string() + " names an unknown sprite " + path);

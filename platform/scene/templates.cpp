@@ -214,9 +214,15 @@ std::unique_ptr<Template> Resources::ReadTemplateFile(const std::string& path,
   if (!in) throw AssetError(file.string() + ": cannot be read");
   std::stringstream buffer;
   buffer << in.rdbuf();
+  return ParseTemplateText(path, file, buffer.str());
+}
+
+std::unique_ptr<Template> Resources::ParseTemplateText(const std::string& path,
+                                                       const std::filesystem::path& file,
+                                                       std::string_view text) {
   json j;
   try {
-    j = ParseJson(buffer.str());
+    j = ParseJson(text);
   } catch (const JsonTextError& e) {
     throw AssetError(file.string() + ": not valid JSON (" + e.what() + ")");
   }

@@ -161,6 +161,10 @@ class Resources {
   // may call it. Throws AssetError.
   static std::unique_ptr<Template> ReadTemplateFile(const std::string& path,
                                                     const std::filesystem::path& file);
+  // The same for a text already read; `file` names it in messages.
+  static std::unique_ptr<Template> ParseTemplateText(const std::string& path,
+                                                     const std::filesystem::path& file,
+                                                     std::string_view text);
   std::vector<std::string> ListTemplates() const { return ListTemplatesIn(assetsDir_); }
   // Every template's resource path under assetsDir's prefabs folder, sorted; any thread.
   static std::vector<std::string> ListTemplatesIn(const std::filesystem::path& assetsDir);
