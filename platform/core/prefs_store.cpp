@@ -1,6 +1,12 @@
 #include "platform/core/prefs_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/log.h"
 
@@ -11,6 +17,22 @@ PrefsStore::~PrefsStore() { Close(); }
 void PrefsStore::Close() {
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
+  if (journal_ >= 0) ::close(journal_);
+  journal_ = -1;
+}
+
+void PrefsStore::Journal(const char* what, const std::string& key, const std::string& value) const {
+  if (journal_ < 0) return;
+  uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : value) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+  // One write a line, appended: a process killed at any moment leaves whole lines behind.
+  const std::string line = std::string(what) + " " + key + " " + digits + "\n";
+  [[maybe_unused]] const ssize_t n = ::write(journal_, line.data(), line.size());
 }
 
 bool PrefsStore::Exec(const char* sql) {
@@ -33,6 +55,9 @@ bool PrefsStore::Open(const std::filesystem::path& file, std::string* error) {
     return false;
   }
   sqlite3_busy_timeout(db_, 2000);
+  if (const char* journal = std::getenv("OLFACTRA_PREFS_JOURNAL"); journal && *journal) {
+    journal_ = ::open(journal, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  }
   // WAL keeps a crash mid-write from damaging what was stored before it.
   bool ok = Exec("PRAGMA journal_mode=WAL;") && Exec("PRAGMA synchronous=NORMAL;") &&
             Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value TEXT NOT NULL);");
@@ -83,13 +108,16 @@ bool PrefsStore::SetString(const std::string& key, const std::string& value) {
   sqlite3_bind_text(stmt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_text(stmt, 2, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
   // One statement outside an explicit transaction is its own transaction, committed on return.
+  Journal("begin", key, value);
   const int rc = sqlite3_step(stmt);
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) {
     lastError_ = sqlite3_errmsg(db_);
     Log::Error("preference write failed: " + lastError_);
+    Journal("failed", key, value);
     return false;
   }
+  Journal("done", key, value);
   return true;
 }
 
@@ -147,8 +175,10 @@ bool PrefsStore::DeleteKey(const std::string& key) {
     return false;
   }
   sqlite3_bind_text(stmt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  Journal("begin-delete", key, "");
   const int rc = sqlite3_step(stmt);
   sqlite3_finalize(stmt);
+  if (rc == SQLITE_DONE) Journal("deleted", key, "");
   return rc == SQLITE_DONE;
 }
 

@@ -17,7 +17,10 @@ class PrefsStore {
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
 
-  // Opens (creating if needed) the database file; false with a reason on failure.
+  // Opens (creating if needed) the database file; false with a reason on failure. When the
+  // environment names a file in OLFACTRA_PREFS_JOURNAL, every write is also noted there, one
+  // line before it ("begin KEY HASH") and one once it is committed ("done KEY HASH"), HASH being
+  // the 64-bit FNV-1a of the value in hex: the kill test checks the store against it.
   bool Open(const std::filesystem::path& file, std::string* error = nullptr);
   // An in-memory store, for tests and tools.
   bool OpenInMemory();
@@ -37,8 +40,10 @@ class PrefsStore {
 
  private:
   bool Exec(const char* sql);
+  void Journal(const char* what, const std::string& key, const std::string& value) const;
 
   sqlite3* db_ = nullptr;
+  int journal_ = -1;  // the journal file, when asked for
   mutable std::string lastError_;
 };
 
