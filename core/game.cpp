@@ -40,6 +40,7 @@
 #include "platform/ui/ui_components.h"
 #include "platform/view/camera.h"
 #include "platform/view/render_system.h"
+#include "services/consent.h"
 #include "services/install_services.h"
 #include "tools/camera_components.h"
 #include "tools/coin_components.h"
@@ -172,6 +173,8 @@ void Game::Boot() {
   Frame::SoundManager::SetMusicSetting([] { return GameData::Instance().jsonData.PlayerData.music; });
   try {
     engine_->resources().LoadScene(assets / "scene" / "shop.json");
+    // Nothing is recorded, and no ad is picked for the player, before the player says so.
+    Consent::Load(store);
     InstallServices(*engine_, dataDir_, options_.ads);
   } catch (const plat::AssetError& e) {
     throw StartError(3, e.what());

@@ -59,6 +59,7 @@ void AdVideoCall::Init() {
     }
   };
   provider->SetSdkKey(sdkKey);
+  provider->SetHasUserConsent(personalised_);
   provider->InitializeSdk();
 }
 
@@ -114,6 +115,11 @@ void AdVideoCall::InitializeRewardedAds() {
     if (AdVideoCall* c = self.Get()) c->OnRewardedAdReceivedRewardEvent(id, label, amount);
   };
   LoadRewardedAd();
+}
+
+void AdVideoCall::SetPersonalisedAds(bool personalised) {
+  personalised_ = personalised;
+  if (provider) provider->SetHasUserConsent(personalised);
 }
 
 void AdVideoCall::LoadInterstitial() {

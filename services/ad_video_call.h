@@ -49,6 +49,8 @@ class AdVideoCall : public plat::Component {
   void InitializeRewardedAds();
   void LoadInterstitial();
   void LoadRewardedAd();
+  // Tells the network whether ads may be picked for the player (off until the player says).
+  void SetPersonalisedAds(bool personalised);
   void ShowInsAd();
   void ShowRewardAD();
   void BuySuccess();
@@ -92,4 +94,5 @@ class AdVideoCall : public plat::Component {
   bool showLive_ = false;  // a rewarded ad was shown and has not ended
   bool showPaid_ = false;  // its reward was paid
   bool initStarted_ = false;
+  bool personalised_ = false;
 };

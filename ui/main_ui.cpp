@@ -14,7 +14,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "services/ad_video_play.h"
+#include "services/consent.h"
 #include "services/game_analytics.h"
+#include "ui/consent_ui.h"
 #include "ui/ref_list.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text.h"
@@ -64,6 +66,17 @@ void MainUI::OnEnable() {
   }
   if (plat::Button* b = noThanksBtn.Get()) b->SetInteractable(true);
   Guide();
+  ShowConsent();
+}
+
+void MainUI::ShowConsent() {
+  const bool ask = !Consent::Current().has_value();
+  plat::GameObject* card = consentCard_.Get();
+  if (!card && ask) {
+    card = engine().resources().Instantiate(ConsentUI::kPath, transform());
+    consentCard_ = card;
+  }
+  if (card) card->SetActive(ask);
 }
 
 void MainUI::OnDisable() {

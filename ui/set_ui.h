@@ -7,9 +7,10 @@ namespace plat {
 class Button;
 }
 
-// The settings screen over the main screen: the sound and vibration switches, saved at once.
+// The settings screen over the main screen: the sound and vibration switches, saved at once,
+// and the player's privacy answer: analytics recorded on this device, ads picked for them.
 // Each switch shows its "on" picture as child 0 and its "off" picture as child 1.
-// Template fields: those of UIBase, and "closeBtn", "sound", "shake" (paths).
+// Template fields: those of UIBase, and "closeBtn", "sound", "shake", "analytics", "ads" (paths).
 class SetUI : public UIBase {
  public:
   OLF_COMPONENT(SetUI)
@@ -17,11 +18,15 @@ class SetUI : public UIBase {
   plat::Ref<plat::Button> closeBtn;
   plat::Ref<plat::Button> sound;
   plat::Ref<plat::Button> shake;
+  plat::Ref<plat::Button> analytics;
+  plat::Ref<plat::Button> ads;
 
   void RegisterButtons();
   void RefreshInfo();
   void ClickSound();
   void ClickShake();
+  // A flipped privacy switch is the player's answer, as on the first start's card.
+  void ClickConsent(bool analyticsSwitch);
   void ClickClose();
 
   void Deserialize(plat::FieldReader& fields) override;
