@@ -189,6 +189,7 @@ TemplateNode Resources::ParseNode(const json& j, const std::string& file, const 
     json t = *it;
     if (!t.is_object()) fail("\"transform\" must be an object");
     if (!t.contains("type")) t["type"] = "Transform";
+    if (!t["type"].is_string()) fail("the transform's \"type\" must be a text");
     components.push_back(t);
   }
   if (auto it = j.find("components"); it != j.end()) {

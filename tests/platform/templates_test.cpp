@@ -122,6 +122,9 @@ TEST_F(TemplatesTest, MissingTemplateIsNoneAndBrokenOnesNameTheirFile) {
        "field \"size\": expected a number a float can hold"},
       {"I.json", R"({"name": "I", "components": [{"type": "Label", "text": 7}]})",
        "field \"text\": expected a text, got 7"},
+      // Found by fuzzing: a transform whose type is not a text aborted the build.
+      {"J.json", R"({"name": "J", "transform": {"type": [0.5, 0.5]}})",
+       "the transform's \"type\" must be a text"},
   };
   for (const Case& c : cases) {
     Write(c.file, c.text);
