@@ -2,6 +2,7 @@
 
 #include "core/constant.h"
 #include "data/game_data.h"
+#include "frame/game_system.h"
 #include "frame/sound_manager.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/templates.h"
@@ -16,6 +17,7 @@ void SetUI::Deserialize(plat::FieldReader& fields) {
   fields.GetRef("shake", shake);
   fields.GetRef("analytics", analytics);
   fields.GetRef("ads", ads);
+  fields.GetRef("language", language);
 }
 
 void SetUI::Start() { RegisterButtons(); }
@@ -28,6 +30,7 @@ void SetUI::RegisterButtons() {
   if (plat::Button* b = sound.Get()) b->onClick.AddListener([this] { ClickSound(); });
   if (plat::Button* b = analytics.Get()) b->onClick.AddListener([this] { ClickConsent(true); });
   if (plat::Button* b = ads.Get()) b->onClick.AddListener([this] { ClickConsent(false); });
+  if (plat::Button* b = language.Get()) b->onClick.AddListener([this] { ClickLanguage(); });
 }
 
 void SetUI::Show(plat::Button* button, bool on) {
@@ -49,6 +52,7 @@ void SetUI::RefreshInfo() {
   const Player& p = GameData::Instance().jsonData.PlayerData;
   Show(sound.Get(), p.sound);
   Show(shake.Get(), p.shake);
+  Show(language.Get(), p.language == Language::En);
   // Not answered yet counts as no.
   const ConsentChoice consent = Consent::Current().value_or(ConsentChoice{});
   Show(analytics.Get(), consent.analytics);
@@ -86,7 +90,17 @@ void SetUI::ClickShake() {
   GameData::Instance().SaveJson();
 }
 
+void SetUI::ClickLanguage() {
+  Player& p = GameData::Instance().jsonData.PlayerData;
+  p.language = p.language == Language::En ? Language::Ch : Language::En;
+  Show(language.Get(), p.language == Language::En);
+  GameData::Instance().SaveJson();
+  Frame::GameSystem::SendMessage(Constant::Message_Language);
+}
+
 void SetUI::ClickClose() {
   UIManager::Instance()->CloseUI();
   PlayClick();
 }
+
+plat::Button* SetUI::BackButton() const { return closeBtn.Get(); }
