@@ -210,17 +210,18 @@ void Game::Boot() {
   } catch (const plat::AssetError& e) {
     throw StartError(3, e.what());
   }
-  // Every other template is read now and checked over the first frames, so a damaged one
-  // stops the game before the first level rather than in the middle of one.
-  engine_->Service<plat::ContentCheck>().Start(engine_->resources());
 }
 
 void Game::Frame(float dt) {
   try {
     engine_->RunFrame(dt);
-    // The first frame loaded the tables; every template and picture they name must be there.
     if (framesRun_ == 0) {
+      // The first frame loaded the tables; every template and picture they name must be there.
       CheckConfigReferences(GameData::Instance(), engine_->resources().assetsDir());
+      // Every other template is read from now on and checked over the next frames, so a
+      // damaged one stops the game before the first level rather than in the middle of one;
+      // started after the first frame, the reading never delays the start.
+      engine_->Service<plat::ContentCheck>().Start(engine_->resources());
     }
     plat::ContentCheck& check = engine_->Service<plat::ContentCheck>();
     if (!check.done()) {
