@@ -44,19 +44,6 @@ std::string ShortJson(const J& j) {
   return s.size() > 40 ? s.substr(0, 37) + "..." : s;
 }
 
-// What kind of value it is, as a message says it: "a text", "a list", ...
-template <class J>
-const char* JsonKind(const J& j) {
-  if (j.is_object()) return "an object";
-  if (j.is_array()) return "a list";
-  if (j.is_string()) return "a text";
-  if (j.is_boolean()) return "true or false";
-  if (j.is_number_float()) return "a number with a fraction";
-  if (j.is_number()) return "a whole number";
-  if (j.is_null()) return "null";
-  return "a binary value";
-}
-
 // A JSON whole number as it is written, whether it fits 64 bits or not.
 struct WholeNumber {
   bool negative = false;

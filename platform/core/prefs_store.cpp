@@ -121,19 +121,25 @@ bool PrefsStore::SetString(const std::string& key, const std::string& value) {
   return true;
 }
 
-std::vector<std::string> PrefsStore::Keys(const std::string& prefix) const {
+std::vector<std::string> PrefsStore::KeysWhere(const std::string& prefix, const std::string* value,
+                                               bool firstOnly) const {
   std::vector<std::string> out;
   if (!db_) return out;
+  // Bound parameters only: neither text can change what the statement does.
+  const std::string sql =
+      std::string(
+          "SELECT key FROM prefs WHERE substr(CAST(key AS BLOB), 1, ?1) = CAST(?2 AS BLOB)") +
+      (value ? " AND value = ?3" : "") + " ORDER BY key" + (firstOnly ? " LIMIT 1;" : ";");
   sqlite3_stmt* stmt = nullptr;
-  const char* sql =
-      "SELECT key FROM prefs WHERE substr(CAST(key AS BLOB), 1, ?1) = CAST(?2 AS BLOB) "
-      "ORDER BY key;";
-  if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
     lastError_ = sqlite3_errmsg(db_);
     return out;
   }
   sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(prefix.size()));
   sqlite3_bind_text(stmt, 2, prefix.c_str(), static_cast<int>(prefix.size()), SQLITE_TRANSIENT);
+  if (value) {
+    sqlite3_bind_text(stmt, 3, value->c_str(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
+  }
   while (sqlite3_step(stmt) == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     out.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
@@ -142,28 +148,15 @@ std::vector<std::string> PrefsStore::Keys(const std::string& prefix) const {
   return out;
 }
 
+std::vector<std::string> PrefsStore::Keys(const std::string& prefix) const {
+  return KeysWhere(prefix, nullptr, false);
+}
+
 std::optional<std::string> PrefsStore::FindKeyWithValue(const std::string& prefix,
                                                         const std::string& value) const {
-  if (!db_) return std::nullopt;
-  sqlite3_stmt* stmt = nullptr;
-  // Bound parameters only: neither text can change what the statement does.
-  const char* sql =
-      "SELECT key FROM prefs WHERE substr(CAST(key AS BLOB), 1, ?1) = CAST(?2 AS BLOB) "
-      "AND value = ?3 ORDER BY key LIMIT 1;";
-  if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-    lastError_ = sqlite3_errmsg(db_);
-    return std::nullopt;
-  }
-  sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(prefix.size()));
-  sqlite3_bind_text(stmt, 2, prefix.c_str(), static_cast<int>(prefix.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_text(stmt, 3, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  std::optional<std::string> out;
-  if (sqlite3_step(stmt) == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    out = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-  }
-  sqlite3_finalize(stmt);
-  return out;
+  std::vector<std::string> keys = KeysWhere(prefix, &value, true);
+  if (keys.empty()) return std::nullopt;
+  return std::move(keys.front());
 }
 
 bool PrefsStore::DeleteKey(const std::string& key) {

@@ -40,6 +40,9 @@ class PrefsStore {
 
  private:
   bool Exec(const char* sql);
+  // The keys starting with prefix (and holding value, when given), in key order.
+  std::vector<std::string> KeysWhere(const std::string& prefix, const std::string* value,
+                                     bool firstOnly) const;
   void Journal(const char* what, const std::string& key, const std::string& value) const;
 
   sqlite3* db_ = nullptr;
