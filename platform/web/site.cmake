@@ -30,7 +30,7 @@ function(olfactra_web_site target)
     -sENVIRONMENT=web
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-    -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
+    -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall,FS
     --js-library "${web}/web_library.js"
     --pre-js "${web}/web_pre.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS

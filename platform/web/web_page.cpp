@@ -19,6 +19,10 @@ namespace {
 
 // Of each 60 Hz frame, what the sliced background work may take after the game's own.
 constexpr double kSliceSeconds = 0.004;
+// The save is written through at every commit; the other files of the data folder (the
+// analytics log) at most this long after they changed.
+constexpr double kSaveEveryMs = 3000.0;
+double lastSaveMs = 0.0;
 
 struct Loop {
   std::function<bool()> frame;
@@ -43,6 +47,7 @@ void Tick() {
     olfactra_page_first_frame();
   }
   BackgroundWork::RunSlices(kSliceSeconds);
+  if (emscripten_get_now() - lastSaveMs >= kSaveEveryMs) SaveDataFolder();
 }
 
 }  // namespace
@@ -55,7 +60,10 @@ void RunMainLoop(std::function<bool()> frame, std::function<void()> finished) {
   emscripten_set_main_loop(Tick, 0, 0);
 }
 
-void SaveDataFolder() { olfactra_page_save(); }
+void SaveDataFolder() {
+  lastSaveMs = emscripten_get_now();
+  olfactra_page_save();
+}
 
 void PauseSoundDevice(bool paused) { olfactra_page_sound_paused(paused ? 1 : 0); }
 

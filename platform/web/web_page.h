@@ -10,8 +10,9 @@ namespace plat::web {
 // runs once. Returns at once; the page keeps the program alive.
 void RunMainLoop(std::function<bool()> frame, std::function<void()> finished);
 
-// Writes the data folder's files through to IndexedDB. Calls while a write is under way are
-// folded into one more write after it.
+// Writes the data folder's files through to IndexedDB (only what changed). Calls while a write
+// is under way are folded into one more write after it. The main loop also calls it every few
+// seconds, for the files that change between saves.
 void SaveDataFolder();
 
 // Stops or restarts the page's sound device (the game's own sounds pause with the game).

@@ -28,6 +28,8 @@ const paths = {
   choice0: ui + 'GameUI/Choices/Choice0',
   next: ui + 'GameUI/NextBtn',
   end: ui + 'EndUI',
+  consent: ui + 'MainUI/ConsentUI',
+  consentYes: ui + 'MainUI/ConsentUI/Panel/YesBtn',
 };
 
 const figures = {};
@@ -161,6 +163,10 @@ async function main() {
     check(size.w === 540 * size.dpr && size.h === 960 * size.dpr,
           `the canvas fills the viewport at the pixel ratio (it is ${size.w}x${size.h})`);
     await picture('main');
+    // The first start asks whether the game may keep a record of the play on this device.
+    check(await shown(paths.consent), 'the first start asks about the analytics record');
+    await touch(paths.consentYes);
+    await until('the question goes away', async () => !(await shown(paths.consent)), 5);
     noErrors('while loading');
     ok(`the main screen is shown ${figures.firstFrameMs} ms after the page started loading ` +
        `(the program started at ${figures.programStartMs} ms)`);
@@ -230,6 +236,7 @@ async function main() {
     await load();
     await untilShown(paths.settings, 30);
     await pause(1.5);
+    check(!(await shown(paths.consent)), 'after the reload the question is not asked again');
     await touch(paths.settings);
     await untilShown(paths.settingsPanel, 10);
     await pause(0.5);
@@ -238,7 +245,7 @@ async function main() {
     await touch(paths.close);
     await until('the settings close', async () => !(await shown(paths.settingsPanel)), 5);
     noErrors('across the reload');
-    ok('the sound switch is still off after a reload');
+    ok('the sound switch and the answer about the record survive a reload');
   });
 
   await run('Start opens the perfume choice and its first step', async () => {
@@ -253,6 +260,12 @@ async function main() {
     await until('the perfume choice closes', async () => !(await shown(paths.choices)), 10);
     await pause(2.5);
     await picture('step');
+    figures.analyticsBytes = await page.evaluate(() => window.olfactra.dataFileSize('analytics.jsonl'));
+    check(figures.analyticsBytes > 0,
+          `the level's start is in the analytics record on the device (${figures.analyticsBytes} bytes)`);
+    const saves = await page.evaluate(() => window.olfactra.saves());
+    await until('the data folder is written to IndexedDB again', () => page.evaluate(
+        (n) => window.olfactra.saves() > n && !window.olfactra.saving(), saves), 15);
     noErrors('while playing');
     ok('a tap on Start opens the perfume choice; choosing and Next go on to the next step');
   });
@@ -276,6 +289,9 @@ async function main() {
     await untilShown(paths.start, 30);
     await pause(1.5);
     await picture('main-zh');
+    const kept = await page.evaluate(() => window.olfactra.dataFileSize('analytics.jsonl'));
+    check(kept >= (figures.analyticsBytes || 1),
+          `the analytics record is still on the device after a reload (${kept} bytes)`);
     noErrors('in Chinese');
     ok('the main screen is drawn in Chinese (main-zh.png)');
   });
