@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/scene/templates.h"
@@ -28,12 +27,20 @@ struct ContentCheck::Shared {
   std::deque<Parsed> ready;
   bool readerDone = false;
   bool stop = false;
-  bool threaded = false;  // set before the reader starts
+  bool threaded = false;           // set before the reader starts
+  std::vector<std::string> paths;  // the reader's own
+  size_t next = 0;
+  bool listed = false;
 
-  // Reads every template under assetsDir; touches nothing but this state and the files, so
-  // the game may end while it runs.
-  void Read(const std::filesystem::path& assetsDir) {
-    for (const std::string& path : Resources::ListTemplatesIn(assetsDir)) {
+  // Reads the next template under assetsDir; false once there are no more (or the check was
+  // stopped). Touches nothing but this state and the files, so the game may end meanwhile.
+  bool ReadOne(const std::filesystem::path& assetsDir) {
+    if (!listed) {
+      paths = Resources::ListTemplatesIn(assetsDir);
+      listed = true;
+    }
+    if (next < paths.size()) {
+      const std::string& path = paths[next++];
       Parsed item;
       try {
         item.parsed = Resources::ReadTemplateFile(path, Resources::TemplateFileIn(assetsDir, path));
@@ -41,15 +48,18 @@ struct ContentCheck::Shared {
         item.error = e.what();
       }
       std::unique_lock lock(mutex);
-      // Without a thread of its own the reader runs to the end and the queue grows instead.
+      // Read between frames instead, the reader never waits: the queue grows.
       if (threaded) changed.wait(lock, [this] { return stop || ready.size() < kMaxReady; });
-      if (stop) break;
-      ready.push_back(std::move(item));
-      changed.notify_all();
+      if (!stop) {
+        ready.push_back(std::move(item));
+        changed.notify_all();
+        if (next < paths.size()) return true;
+      }
     }
     std::lock_guard lock(mutex);
     readerDone = true;
     changed.notify_all();
+    return false;
   }
 };
 
@@ -63,18 +73,13 @@ ContentCheck::~ContentCheck() {
   shared_->changed.notify_all();
 }
 
-void ContentCheck::Start(Resources& resources) {
+void ContentCheck::Start(Resources& resources, BackgroundWork::Mode mode) {
   if (resources_) return;
   resources_ = &resources;
-  shared_->threaded = true;
-  try {
-    // Detached: a game that ends early does not wait for the file being read.
-    std::thread([shared = shared_, dir = resources.assetsDir()] { shared->Read(dir); }).detach();
-  } catch (const std::system_error&) {
-    // No threads here (a browser built without them): the main thread reads everything now.
-    shared_->threaded = false;
-    shared_->Read(resources.assetsDir());
-  }
+  shared_->threaded = mode == BackgroundWork::Mode::Thread;
+  // One file a piece; a game that ends early waits for the file being read at most.
+  reader_ = BackgroundWork::InSteps(
+      [shared = shared_, dir = resources.assetsDir()] { return shared->ReadOne(dir); }, mode);
 }
 
 bool ContentCheck::Take(Parsed& out, bool wait) {
@@ -107,6 +112,7 @@ void ContentCheck::Step(std::chrono::microseconds budget) {
 
 void ContentCheck::Finish() {
   if (!resources_ || done_) return;
+  if (!shared_->threaded) reader_.Wait();  // what was to be read between frames, now
   Parsed item;
   while (Take(item, true)) Check(item);
 }

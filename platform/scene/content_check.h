@@ -4,15 +4,18 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/background_work.h"
+
 namespace plat {
 
 class Resources;
 
 // Checks every object template the game can need before the player plays anything, without
-// slowing the start: a reader thread reads and parses the files, and the main thread builds
-// each parsed template under an inactive holder (every field read, every reference resolved)
-// for a little time each frame. A damaged file is an AssetError naming it; Finish() does what
-// is left at once, for the moment a level is about to begin.
+// slowing the start: a reader in the background (a thread, or between frames where there are
+// no threads) reads and parses the files, and the main thread builds each parsed template
+// under an inactive holder (every field read, every reference resolved) for a little time each
+// frame. A damaged file is an AssetError naming it; Finish() does what is left at once, for the
+// moment a level is about to begin.
 class ContentCheck {
  public:
   ContentCheck();
@@ -21,7 +24,7 @@ class ContentCheck {
   ContentCheck& operator=(const ContentCheck&) = delete;
 
   // Starts reading every template under resources' prefabs folder.
-  void Start(Resources& resources);
+  void Start(Resources& resources, BackgroundWork::Mode mode = BackgroundWork::kDefaultMode);
   // Builds parsed templates until about `budget` of main-thread time is used. Throws
   // AssetError at the first damaged template.
   void Step(std::chrono::microseconds budget);
@@ -42,6 +45,7 @@ class ContentCheck {
 
   Resources* resources_ = nullptr;
   std::shared_ptr<Shared> shared_;
+  BackgroundWork reader_;  // after shared_: ended first, once the destructor has said stop
   size_t checked_ = 0;
   bool done_ = false;
 };

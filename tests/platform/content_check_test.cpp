@@ -47,6 +47,7 @@ class ContentCheckTest : public ::testing::Test {
     try {
       while (!check.done()) {
         check.Step(std::chrono::microseconds(200));
+        BackgroundWork::RunSlices(0.0002);  // a reader between frames gets its time here
         std::this_thread::yield();
       }
     } catch (const AssetError& e) {
@@ -60,14 +61,31 @@ class ContentCheckTest : public ::testing::Test {
 };
 
 TEST_F(ContentCheckTest, EveryTemplateIsBuiltOnceAndNothingIsLeftInTheScene) {
-  ContentCheck check;
-  check.Start(engine->resources());
-  EXPECT_EQ(StepToTheEnd(check), "");
-  EXPECT_TRUE(check.done());
-  EXPECT_EQ(check.checked(), 13u);
-  EXPECT_EQ(engine->scene().objectCount(), 0u);
-  check.Finish();  // nothing left to do
-  EXPECT_EQ(check.checked(), 13u);
+  for (auto mode : {BackgroundWork::Mode::Thread, BackgroundWork::Mode::Slices}) {
+    ContentCheck check;
+    check.Start(engine->resources(), mode);
+    EXPECT_EQ(StepToTheEnd(check), "");
+    EXPECT_TRUE(check.done());
+    EXPECT_EQ(check.checked(), 13u);
+    EXPECT_EQ(engine->scene().objectCount(), 0u);
+    check.Finish();  // nothing left to do
+    EXPECT_EQ(check.checked(), 13u);
+  }
+}
+
+TEST_F(ContentCheckTest, ReadBetweenFramesTheCheckWaitsForThemAndFinishNeedsNone) {
+  ContentCheck stepped;
+  stepped.Start(engine->resources(), BackgroundWork::Mode::Slices);
+  stepped.Step(std::chrono::microseconds(100000));
+  EXPECT_EQ(stepped.checked(), 0u) << "nothing is read until the frames give the reader time";
+  BackgroundWork::RunSlices(0.0);
+  stepped.Step(std::chrono::microseconds(100000));
+  EXPECT_EQ(stepped.checked(), 1u) << "one file a piece";
+  ContentCheck finished;
+  finished.Start(engine->resources(), BackgroundWork::Mode::Slices);
+  finished.Finish();
+  EXPECT_TRUE(finished.done());
+  EXPECT_EQ(finished.checked(), 13u);
 }
 
 TEST_F(ContentCheckTest, ADamagedTemplateIsFoundInStepsAndByFinish) {
@@ -88,22 +106,24 @@ TEST_F(ContentCheckTest, ADamagedTemplateIsFoundInStepsAndByFinish) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Write(c.file, c.text);
-    for (bool finish : {false, true}) {
-      ContentCheck check;
-      check.Start(engine->resources());
-      std::string what;
-      if (finish) {
-        try {
-          check.Finish();
-        } catch (const AssetError& e) {
-          what = e.what();
+    for (auto mode : {BackgroundWork::Mode::Thread, BackgroundWork::Mode::Slices}) {
+      for (bool finish : {false, true}) {
+        ContentCheck check;
+        check.Start(engine->resources(), mode);
+        std::string what;
+        if (finish) {
+          try {
+            check.Finish();
+          } catch (const AssetError& e) {
+            what = e.what();
+          }
+        } else {
+          what = StepToTheEnd(check);
         }
-      } else {
-        what = StepToTheEnd(check);
+        EXPECT_NE(what.find(std::filesystem::path(c.file).filename().string()), std::string::npos)
+            << what;
+        EXPECT_NE(what.find(c.says), std::string::npos) << what;
       }
-      EXPECT_NE(what.find(std::filesystem::path(c.file).filename().string()), std::string::npos)
-          << what;
-      EXPECT_NE(what.find(c.says), std::string::npos) << what;
     }
     std::filesystem::remove(dir.path() / "prefabs" / c.file);
     if (std::string(c.file) == "Good/G3.json") {
