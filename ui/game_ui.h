@@ -153,6 +153,7 @@ class GameUI : public UIBase, public Frame::IMessage {
   void Bottle2Step();
   bool InSteps(GameState state) const;
   void HideBottlePanelAfterExit();
+  void ShowBodyButtons();
   // Analytics: the finished part with its time, then the start of the next.
   void StepEvents(const std::string& done, const std::string& next);
 

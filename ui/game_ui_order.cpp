@@ -269,12 +269,17 @@ void GameUI::LoadBottle() {
 }
 
 void GameUI::ClickBottle(int index) {
+  // Only the body and cap steps take a bottle button: a tap while the panel leaves, or in a
+  // step it does not belong to, must not offer Next.
+  GameControl* gc = GameControl::Instance();
+  const GameState state = gc ? gc->State() : GameState::None;
+  const bool leaving = bottleHideTask_ && bottleHideTask_->Running();
+  if ((state != GameState::Bottle1 && state != GameState::Bottle2) || leaving) return;
   for (size_t i = 0; i < bottlesBtn.size(); ++i) {
     SetSprite(LookOf(bottlesBtn[i].Get()), static_cast<int>(i) == index ? hasChoose : unChoose);
   }
   plat::Log::Info("+++点击：" + std::to_string(index));
   SwitchNextBtn(true);
-  GameControl* gc = GameControl::Instance();
   BottleControl* bottleControl = BottleControl::Instance();
   if (!gc || !bottleControl || index < 0) return;
   const auto i = static_cast<size_t>(index);

@@ -114,6 +114,16 @@ void GameUI::AddGameState() {
     const int next = static_cast<int>(gc->State()) + 1;
     gc->SetState(static_cast<GameState>(std::min(next, static_cast<int>(GameState::Score))));
   } while (gc->State() != GameState::Score && !InSteps(gc->State()));
+  // The palette prepared the body buttons; they come up only when the bottle is chosen, so
+  // they never lie over the drawer, the plate or the mortar of the steps in between.
+  if (gc->State() == GameState::Bottle1 && InSteps(GameState::Palette)) ShowBodyButtons();
+}
+
+void GameUI::ShowBodyButtons() {
+  Frame::Task::Cancel(bottleHideTask_);
+  Show(ObjectOf(bottle.Get()), true);
+  Play(bottle.Get(), kEnter);
+  if (BottleControl* b = BottleControl::Instance()) b->StartRotate();
 }
 
 void GameUI::StepEvents(const std::string& done, const std::string& next) {
@@ -137,9 +147,6 @@ void GameUI::TalkStep() {
 void GameUI::PaletteStep() {
   StepEvents("Palette", "Bottle1");
   SetUpBodyButtons();
-  Show(ObjectOf(bottle.Get()), true);
-  Play(bottle.Get(), kEnter);
-  if (BottleControl* b = BottleControl::Instance()) b->StartRotate();
   FlyCheck(1, [this] { SwitchPreview(true); });
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,47 @@ TEST_F(LevelScreenTest, ShortLevelListsHideTheirSpareButtons) {
   Tap(ui->bottlesBtn[0].Get());
   EXPECT_EQ(ui->bottlesBtn[0]->gameObject()->GetComponent<plat::Image>()->sprite(), ui->hasChoose);
   EXPECT_TRUE(NextReady());
+}
+
+// After the palette the body buttons wait for the bottle step: in the steps between they
+// neither show over the scene nor, tapped, offer Next and skip the step.
+TEST_F(LevelScreenTest, BodyButtonsComeWithTheBottleStepAndSkipNoStepBefore) {
+  Play(Row({S::Palette, S::Choose, S::Broken, S::Grind, S::Liquid, S::Bottle1, S::Canning,
+            S::Bottle2, S::QTE}));
+  PastTalk();
+  Send("PaletteNext");
+  TapNext();
+  struct Case {
+    GameState state;
+    std::function<void()> finish;
+  };
+  const Case cases[] = {
+      {S::Choose, [this] { Send("MaxMaterial"); }},
+      {S::Broken, [this] { Send("OneBroken", 1.0f), Seconds(0.6f); }},
+      {S::Grind, [this] { Send("LiquidProcess", 0.6f), TapNext(); }},
+      {S::Liquid, [this] { Send("DiluentNext"), TapNext(); }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(State(), c.state);
+    Seconds(0.6f);
+    EXPECT_FALSE(Shown(ui->bottle.Get())) << "in " << ToString(c.state);
+    ui->ClickBottle(0);
+    Seconds(0.1f);
+    EXPECT_FALSE(Shown(ui->nextBtn.Get())) << "a body button offered Next in " << ToString(c.state);
+    EXPECT_EQ(State(), c.state);
+    c.finish();
+  }
+  ASSERT_EQ(State(), S::Bottle1);
+  EXPECT_TRUE(Shown(ui->bottle.Get()));
+  Seconds(0.6f);  // its entry
+  Tap(ui->bottlesBtn[1].Get());
+  EXPECT_TRUE(NextReady());
+  TapNext();
+  ASSERT_EQ(State(), S::Canning);
+  ASSERT_TRUE(Shown(ui->bottle.Get())) << "the panel is still leaving";
+  Tap(ui->bottlesBtn[0].Get());
+  EXPECT_FALSE(NextReady()) << "a tap on the leaving panel ends no step";
+  EXPECT_EQ(State(), S::Canning);
 }
 
 TEST_F(LevelScreenTest, ClosingMidStepLeavesNoDelayedActionForTheNextVisit) {
