@@ -224,11 +224,14 @@ void GameControl::Update() {
       if (m && m->transform()->childCount() > 0) PullDown(m->transform());
     }
   }
-  if (state_ == GameState::Choose && input.GetMouseButtonUp(0)) Choose();
+  if (state_ == GameState::Choose && input.GetMouseButtonUp(0) &&
+      !Frame::GameSystem::IsPointerOverUI()) {
+    Choose();
+  }
   if (StartTiming) GameTime += dt;
   StepIdle(dt);
   if (state_ == GameState::Palette) {
-    if (input.GetMouseButtonDown(0) && !Frame::GameSystem::IsClickUIBtn()) {
+    if (input.GetMouseButtonDown(0) && !Frame::GameSystem::IsPointerOverUI()) {
       ChoosePalette();
     } else if (input.GetMouseButtonUp(0)) {
       if (FragranceControl* held = fragranceControl.Get()) held->Back();
