@@ -228,8 +228,8 @@ void GameUI::Refresh() {
     Show(ChildAt(ref.Get(), 1), false);
   }
 
-  startStep = {};
-  endStep = {};
+  // The bar shows the level's icons in the order the level plays their steps.
+  std::vector<std::pair<GameState, plat::RectTransform*>> shown;
   for (auto& ref : steps) {
     plat::RectTransform* icon = ref.Get();
     if (!icon) continue;
@@ -238,11 +238,13 @@ void GameUI::Refresh() {
     GameState state = GameState::None;
     const bool listed = GameStateFromString(icon->gameObject()->name(), state) && InSteps(state);
     icon->gameObject()->SetActive(listed);
-    if (listed) {
-      if (!startStep) startStep = icon;
-      endStep = icon;
-    }
+    if (listed) shown.emplace_back(state, icon);
   }
+  std::stable_sort(shown.begin(), shown.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : shown) entry.second->SetAsLastSibling();
+  startStep = shown.empty() ? nullptr : shown.front().second;
+  endStep = shown.empty() ? nullptr : shown.back().second;
   if (plat::Image* line = stepImg.Get()) {
     plat::Tweens::Kill(line);
     line->SetFillAmount(0.0f);

@@ -406,16 +406,17 @@ void GameUI::SwitchPerfume(bool open, bool bottle) {
 
 void GameUI::FlyCheck(int index, std::function<void()> action) {
   Frame::Haptics::Success();
+  plat::RectTransform* icon =
+      index >= 0 && index < static_cast<int>(steps.size()) ? steps[index].Get() : nullptr;
+  // The line runs in the bar's order, which is the order the level plays its steps.
   int activeSteps = 0;
   int newIndex = 0;
   for (size_t i = 0; i < steps.size(); ++i) {
     if (!Shown(steps[i].Get())) continue;
     ++activeSteps;
-    if (static_cast<int>(i) < index) ++newIndex;
+    if (icon && steps[i]->GetSiblingIndex() < icon->GetSiblingIndex()) ++newIndex;
   }
   SwitchPreview(false);
-  plat::RectTransform* icon =
-      index >= 0 && index < static_cast<int>(steps.size()) ? steps[index].Get() : nullptr;
   plat::Transform* check = ChildAt(icon, 1);
   if (!check) {
     if (action) action();
@@ -433,7 +434,10 @@ void GameUI::FlyCheck(int index, std::function<void()> action) {
         Show(ChildAt(iconRef.Get(), 2), true);
         plat::Image* line = ui->stepImg.Get();
         if (activeSteps > 1 && line) {
-          const float fill = static_cast<float>(newIndex) / static_cast<float>(activeSteps - 1);
+          // An icon marked a second time (the palette's, again when grinding ends) never
+          // draws the line back.
+          const float fill = std::max(line->fillAmount(), static_cast<float>(newIndex) /
+                                                              static_cast<float>(activeSteps - 1));
           plat::Tweens::Fill(line, fill, 0.2f).OnComplete([self, action] {
             if (self && action) action();
           });

@@ -310,6 +310,45 @@ TEST_F(LevelScreenTest, ShortLevelListsHideTheirSpareButtons) {
   EXPECT_TRUE(NextReady());
 }
 
+// The step bar reads in the order the level plays: left to right, first step first.
+TEST_F(LevelScreenTest, TheStepBarShowsItsIconsInTheLevelsOrder) {
+  struct Case {
+    std::vector<GameState> steps;
+    std::vector<std::string> bar;
+  };
+  const Case cases[] = {
+      {{S::Palette, S::Choose, S::Broken, S::Grind, S::Bottle1, S::Canning, S::Bottle2, S::QTE},
+       {"Palette", "Broken", "Bottle2", "QTE"}},
+      {{S::Choose, S::Broken, S::Grind, S::Liquid, S::Bottle1, S::Canning, S::Bottle2, S::QTE},
+       {"Broken", "Bottle2", "QTE"}},
+      {{S::Palette, S::Bottle1, S::Canning, S::Bottle2, S::QTE}, {"Palette", "Bottle2", "QTE"}},
+  };
+  for (const Case& c : cases) {
+    Play(Row(c.steps));
+    std::vector<std::string> bar;
+    plat::Transform* icons = Icon("QTE")->parent();
+    for (int i = 0; i < icons->childCount(); ++i) {
+      plat::GameObject* o = icons->GetChild(i)->gameObject();
+      if (o->activeSelf()) bar.push_back(o->name());
+    }
+    EXPECT_EQ(bar, c.bar);
+    EXPECT_EQ(ui->startStep.Get(), Icon(c.bar.front()));
+    EXPECT_EQ(ui->endStep.Get(), Icon(c.bar.back()));
+  }
+  // Played on, the line follows the bar: the palette is its first icon, breaking its second.
+  Play(Row(cases[0].steps));
+  PastTalk();
+  Send("PaletteNext");
+  TapNext();
+  Send("MaxMaterial");
+  Send("OneBroken", 1.0f);
+  Seconds(1.8f);
+  EXPECT_FLOAT_EQ(ui->stepImg->fillAmount(), 1.0f / 3.0f);
+  Send("LiquidProcess", 0.6f);
+  Seconds(1.2f);
+  EXPECT_FLOAT_EQ(ui->stepImg->fillAmount(), 1.0f / 3.0f) << "the palette's icon again";
+}
+
 // After the palette the body buttons wait for the bottle step: in the steps between they
 // neither show over the scene nor, tapped, offer Next and skip the step.
 TEST_F(LevelScreenTest, BodyButtonsComeWithTheBottleStepAndSkipNoStepBefore) {
