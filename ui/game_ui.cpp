@@ -336,6 +336,8 @@ void GameUI::message(const Frame::s_message& msg) {
     } else {
       ShowBadAnim();
     }
+  } else if (type == Constant::Message_FragranceEmpty) {
+    if (state == GameState::Palette) FlashTip(kEmptyBottleTip, kEmptyBottleTipSeconds);
   } else if (type == Constant::Message_LiquidProcess) {
     if (state == GameState::Grind) OnLiquidProcess(msg.m_float);
   } else if (type == Constant::Message_DiluentNext) {

@@ -123,6 +123,10 @@ class GameUI : public UIBase, public Frame::IMessage {
   void LoadBottle();
   void ClickBottle(int index);
   void Tip();
+  // Shows a hint at once in place of the step's own, which comes back `seconds` later.
+  void FlashTip(const std::string& english, float seconds);
+  static inline const std::string kEmptyBottleTip = "This bottle is empty: let go to refill it";
+  static constexpr float kEmptyBottleTipSeconds = 3.0f;
 
   // Quick-time buttons.
   plat::Routine CreateQTE();

@@ -434,4 +434,17 @@ TEST_F(LevelScreenTest, AHintIsDroppedWhenItsStepEnds) {
   EXPECT_FALSE(Shown(ui->tipText.Get())) << "breaking has no hint";
 }
 
+TEST_F(LevelScreenTest, AnEmptiedBottleIsExplainedThenTheStepsHintComesBack) {
+  SetTips({{S::Palette, "Dose it", 0.5f, {0, 0}}});
+  Play(Row({S::Palette, S::Bottle1, S::Canning, S::Bottle2, S::QTE}));
+  PastTalk();
+  Seconds(1.0f);
+  ASSERT_EQ(ui->tipText->text(), "Dose it");
+  Send(Constant::Message_FragranceEmpty);
+  EXPECT_TRUE(Shown(ui->tipText.Get()));
+  EXPECT_EQ(ui->tipText->text(), GameUI::kEmptyBottleTip);
+  Seconds(GameUI::kEmptyBottleTipSeconds + 0.2f);
+  EXPECT_EQ(ui->tipText->text(), "Dose it");
+}
+
 }  // namespace
