@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "core/script_runner.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,10 +17,16 @@ TEST(ScriptRunnerTest, ReadsEveryCommand) {
       "\n"
       "screenshot out/main.png  # after the tap\n"
       "dump tree.json\n"
-      "quit\n",
+      "quit\n"
+      "press PaletteStage/FragranceBottles/Pos_0\n",
       "demo.txt");
   const auto& c = r.commands();
-  ASSERT_EQ(c.size(), 8u);
+  ASSERT_EQ(c.size(), 9u);
+  EXPECT_EQ(c[2].kind, Kind::Press);
+  EXPECT_EQ(c[2].argument, "") << "a press at a point";
+  EXPECT_FLOAT_EQ(c[2].y, 960.0f);
+  EXPECT_EQ(c[8].kind, Kind::Press);
+  EXPECT_EQ(c[8].argument, "PaletteStage/FragranceBottles/Pos_0") << "a press on an object";
   EXPECT_EQ(c[0].kind, Kind::Wait);
   EXPECT_FLOAT_EQ(c[0].seconds, 0.5f);
   EXPECT_EQ(c[1].kind, Kind::Tap);

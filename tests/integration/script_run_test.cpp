@@ -46,14 +46,20 @@ TEST(ScriptRunTest, TapsOpenAndCloseTheSettingsOverTheMainScreen) {
   const auto d = dir.path();
   Result r = RunScript(d,
                        "wait 0.5\n"
-                       "dump " + (d / "main.json").string() + "\n"
-                       "tap Canvas/UIPanel/MainUI/Top/SetBtn\n"
-                       "wait 0.5\n"
-                       "dump " + (d / "settings.json").string() + "\n"
-                       "tap Canvas/UIPanel/SetUI/Panel/CloseBtn\n"
-                       "wait 0.5\n"
-                       "dump " + (d / "closed.json").string() + "\n"
-                       "quit\n");
+                       "dump " +
+                           (d / "main.json").string() +
+                           "\n"
+                           "tap Canvas/UIPanel/MainUI/Top/SetBtn\n"
+                           "wait 0.5\n"
+                           "dump " +
+                           (d / "settings.json").string() +
+                           "\n"
+                           "tap Canvas/UIPanel/SetUI/Panel/CloseBtn\n"
+                           "wait 0.5\n"
+                           "dump " +
+                           (d / "closed.json").string() +
+                           "\n"
+                           "quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
   const auto main = Load(d / "main.json");
   const auto* setBtn = Node(main, "Canvas/UIPanel/MainUI/Top/SetBtn");
@@ -94,11 +100,15 @@ TEST(ScriptRunTest, TapsIntoALevelAndCloseItBackToTheMainScreen) {
                        "wait 1.5\n"
                        "tap Canvas/UIPanel/MainUI/Bottom/StartBtn\n"
                        "wait 2\n"
-                       "dump " + (d / "level.json").string() + "\n"
-                       "tap Canvas/UIPanel/GameUI/Top/CloseBtn\n"
-                       "wait 1.5\n"
-                       "dump " + (d / "back.json").string() + "\n"
-                       "quit\n");
+                       "dump " +
+                           (d / "level.json").string() +
+                           "\n"
+                           "tap Canvas/UIPanel/GameUI/Top/CloseBtn\n"
+                           "wait 1.5\n"
+                           "dump " +
+                           (d / "back.json").string() +
+                           "\n"
+                           "quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
   const auto level = Load(d / "level.json");
   ASSERT_NE(Node(level, "Canvas/UIPanel/GameUI"), nullptr);
@@ -107,6 +117,22 @@ TEST(ScriptRunTest, TapsIntoALevelAndCloseItBackToTheMainScreen) {
   const auto back = Load(d / "back.json");
   EXPECT_FALSE((*Node(back, "Canvas/UIPanel/GameUI"))["active"].get<bool>());
   EXPECT_TRUE((*Node(back, "Canvas/UIPanel/MainUI"))["active"].get<bool>());
+}
+
+// A windowed run (the offscreen driver needs no display) writes the picture asked for on the
+// line right before quit.
+TEST(ScriptRunTest, AScreenshotRightBeforeQuitIsWritten) {
+  testsupport::TempDir dir;
+  const auto d = dir.path();
+  std::ofstream(d / "run.txt") << "wait 0.2\nscreenshot " << (d / "last.png").string()
+                               << "\nquit\n";
+  Result r =
+      testsupport::RunProgram("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                              std::string(OLFACTRA_BINARY) + " --window 108x192 --data-dir " +
+                              (d / "data").string() + " --script " + (d / "run.txt").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_TRUE(std::filesystem::exists(d / "last.png")) << "the last picture was dropped";
+  EXPECT_GT(std::filesystem::file_size(d / "last.png"), 0u);
 }
 
 TEST(ScriptRunTest, AScriptedLevelReachesTheEndScreenAndItsRewardIsSaved) {
