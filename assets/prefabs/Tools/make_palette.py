@@ -159,7 +159,7 @@ def label_point(i):
 
 def label(i):
     # Two short lines fit the longest names ("Juniper Essence") under a bottle.
-    return ui("Label_%d" % i, rect((0, 0), (0, 0), (0, 0), (232, 100)), active=False, comps=[
+    return ui("Label_%d" % i, rect((0, 0), (0, 0), (0, 0), (256, 100)), active=False, comps=[
         {"type": "Image", "sprite": "Sprites/UI/PillCream", "imageType": "Sliced",
          "raycastTarget": False},
     ], children=[
