@@ -74,8 +74,10 @@ void GameData::ReadJson() {
   }
   if (damaged) {
     KeepCopy(*text, "damaged");
-    plat::Log::Warning("some save fields could not be read and took their defaults; the old text "
-                       "was kept as \"" + lastBackupKey_ + "\"");
+    plat::Log::Warning(
+        "some save fields could not be read and took their defaults; the old text "
+        "was kept as \"" +
+        lastBackupKey_ + "\"");
   }
   for (const auto& note : r.notes) plat::Log::Info("save: " + note);
   UpdateData();
@@ -122,9 +124,12 @@ int GameData::AddData(DataType type, int num) {
       if (auto* bus = Frame::MessageCenter::Instance()) bus->add_message(msg);
       return p.gold;
     }
-    case DataType::Level: return p.level += num;
-    case DataType::Day: return p.day += num;
-    case DataType::Gem: return p.gem += num;
+    case DataType::Level:
+      return p.level += num;
+    case DataType::Day:
+      return p.day += num;
+    case DataType::Gem:
+      return p.gem += num;
   }
   plat::Log::Error(std::string("未识别奖励类型：") + std::to_string(static_cast<int>(type)));
   return -1;
@@ -146,6 +151,8 @@ bool GameData::AdvanceLevel(int stars) {
 }
 
 bool GameData::SkipLevel() {
+  // A customer sent away earns no stars; the entry keeps the day's list one per customer.
+  jsonData.PlayerData.dayProcess.push_back(0);
   const bool dayComplete = NextLevel();
   if (dayComplete) {
     jsonData.PlayerData.dayProcess.clear();

@@ -7,13 +7,13 @@
 #include "data/game_data.h"
 #include "frame/task.h"
 #include "platform/core/log.h"
-#include "services/ad_video_play.h"
-#include "services/game_analytics.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "services/ad_video_play.h"
+#include "services/game_analytics.h"
 #include "ui/ref_list.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text.h"
@@ -43,6 +43,7 @@ void MainUI::Deserialize(plat::FieldReader& fields) {
   fields.Get("served", served);
   fields.Get("serving", serving);
   fields.Get("waiting", waiting);
+  fields.Get("sentAway", sentAway);
   fields.GetRef("dayText", dayText);
   ReadRefList(fields, "clients", clients);
   fields.GetRef("talk", talk);
@@ -129,10 +130,13 @@ void MainUI::CalClient() {
     if (plat::Image* img = marker.Get()) img->gameObject()->SetActive(false);
   }
   const size_t i = static_cast<size_t>(std::find(list.begin(), list.end(), lv) - list.begin());
+  // The day's stars so far, one entry per customer in order; 0 is one who was sent away.
+  const std::vector<int>& stars = data.jsonData.PlayerData.dayProcess;
   for (size_t j = 0; j < list.size() && j < clients.size(); ++j) {
     plat::Image* img = clients[j].Get();
     if (!img) continue;
-    img->SetSprite(j < i ? served : j == i ? serving : waiting);
+    const bool left = j < i && j < stars.size() && stars[j] == 0;
+    img->SetSprite(left ? sentAway : j < i ? served : j == i ? serving : waiting);
     img->gameObject()->SetActive(true);
     const People* who = PeopleOfLevel(list[j]);
     plat::Transform* t = img->transform();
@@ -161,8 +165,8 @@ void MainUI::ClickStart() {
     if (GameControl* gc = GameControl::Instance()) {
       if (gc->State() == GameState::Enter) {
         const int level = GameData::Instance().jsonData.PlayerData.level;
-        GameAnalytics::NewProgressionEvent(GAProgressionStatus::Start, std::to_string(level),
-                                           "1", static_cast<int32_t>(gc->GameTime));
+        GameAnalytics::NewProgressionEvent(GAProgressionStatus::Start, std::to_string(level), "1",
+                                           static_cast<int32_t>(gc->GameTime));
         gc->SetState(GameState::Talk);
         if (!gc->clientWalking()) gc->FirstPlayAnim(RoleAnim::Talk);
       } else {

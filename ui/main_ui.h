@@ -18,7 +18,7 @@ class Text;
 // current customer's wish, and the ways to the level, the store, the skins and the settings.
 // Template fields: those of UIBase; "setBtn", "startBtn", "shopBtn", "perfumeBtn", "dayText",
 // "talk", "talkImg", "talkText", "specialPanel" (paths); "served", "serving",
-// "waiting" (sprite paths); "clients" (a list of paths of marker images); "videoBtn",
+// "waiting", "sentAway" (sprite paths); "clients" (a list of paths of marker images); "videoBtn",
 // "noThanksBtn", "vipPanel" (paths).
 class MainUI : public UIBase {
  public:
@@ -31,6 +31,8 @@ class MainUI : public UIBase {
   std::string served;
   std::string serving;
   std::string waiting;
+  // A customer of the day who was sent away (a VIP without the video).
+  std::string sentAway = "Sprites/UI/ClientLeft";
   plat::Ref<plat::Text> dayText;
   std::vector<plat::Ref<plat::Image>> clients;
   plat::Ref<plat::GameObject> talk;

@@ -226,6 +226,19 @@ TEST_F(EndUITest, TheDayRewardAddsTheFactorsOfTheDaysStars) {
   EXPECT_FALSE(Shown("DayPanel")) << "the day panel waits for the level reward";
 }
 
+TEST_F(EndUITest, ACustomerSentAwayAddsNothingToTheDayAndLeavesAnEmptySlot) {
+  Boot();
+  // Day 2: the VIP of level 4 was sent away, level 5 earned three stars.
+  EndUI* end = FinishLevel(At(6, {0, 3}).Stars(2));
+  ASSERT_NE(end, nullptr);
+  EXPECT_FLOAT_EQ(end->DayFactor(), 1.8f);
+  plat::Transform* slots = Find("DayPanel/Board/Emojis")->transform();
+  ASSERT_GE(slots->childCount(), 3);
+  EXPECT_FALSE(slots->GetChild(0)->gameObject()->activeSelf());
+  EXPECT_TRUE(slots->GetChild(1)->gameObject()->activeSelf());
+  EXPECT_TRUE(slots->GetChild(2)->gameObject()->activeSelf());
+}
+
 TEST_F(EndUITest, TheRewardIsSavedWhenTakenAndASecondTapPaysNothing) {
   Boot();
   AdsOff();

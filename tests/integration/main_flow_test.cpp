@@ -101,10 +101,15 @@ TEST_F(MainFlowTest, SendingTheVipAwaySkipsTheLevelOnceAndSaves) {
   EXPECT_EQ(player().day, 2);
   EXPECT_EQ(Saved().level, 5);
   Seconds(1.5f);
-  // The refreshed screen shows the next, ordinary customer.
+  // The refreshed screen shows the next, ordinary customer, and the VIP's marker says that
+  // they left unserved.
   EXPECT_FALSE(Shown("Canvas/UIPanel/MainUI/Bottom/VipPanel"));
   EXPECT_TRUE(Shown("Canvas/UIPanel/MainUI/Bottom/StartBtn"));
   EXPECT_EQ(player().level, 5);
+  EXPECT_EQ(player().dayProcess, std::vector<int>{0});
+  auto* ui = Find("Canvas/UIPanel/MainUI")->GetComponent<MainUI>();
+  EXPECT_EQ(ui->clients[0]->sprite(), ui->sentAway);
+  EXPECT_EQ(ui->clients[1]->sprite(), ui->serving);
 }
 
 TEST_F(MainFlowTest, SkippingTheLastLevelOfTheTablesWrapsToTheFirstDay) {
@@ -152,8 +157,7 @@ TEST_F(MainFlowTest, CustomerMarkersShowServedServingAndWaiting) {
 
 TEST_F(MainFlowTest, FadeRunsItsActionAtTheClampedFractionOnlyOnce) {
   Boot();
-  const float length =
-      Frame::GameSystem::GetAnimatorLength(control()->fade.Get(), "Fade");
+  const float length = Frame::GameSystem::GetAnimatorLength(control()->fade.Get(), "Fade");
   ASSERT_GT(length, 0.5f);
   int runs = 0;
   control()->PlayFade(1.5f, [&runs] { ++runs; });
