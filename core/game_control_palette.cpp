@@ -23,6 +23,7 @@
 #include "platform/view/mesh_renderer.h"
 #include "tools/fragrance_control.h"
 #include "tools/world_labels.h"
+#include "ui/ui_text.h"
 
 namespace {
 
@@ -138,7 +139,8 @@ void GameControl::StartPalatte() {
       }
     }
     if (plat::Transform* text = label->Find("Text")) {
-      if (auto* txt = text->gameObject()->GetComponent<plat::Text>()) txt->SetText(f->Name);
+      if (auto* txt = text->gameObject()->GetComponent<plat::Text>())
+        txt->SetText(Frame::TranslateText(f->Name));
     }
     label->gameObject()->SetActive(true);
   }

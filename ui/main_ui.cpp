@@ -5,6 +5,7 @@
 #include "core/constant.h"
 #include "core/game_control.h"
 #include "data/game_data.h"
+#include "frame/message_center.h"
 #include "frame/task.h"
 #include "platform/core/log.h"
 #include "platform/scene/game_object.h"
@@ -19,6 +20,9 @@
 #include "ui/ui_text.h"
 
 namespace {
+
+// The day's label; its translation puts the number where "{0}" stands.
+const std::string kDayFormat = "Day {0}";
 
 const People* PeopleOfLevel(int levelNumber) {
   GameData& data = GameData::Instance();
@@ -53,6 +57,33 @@ void MainUI::Deserialize(plat::FieldReader& fields) {
   fields.GetRef("videoBtn", videoBtn);
   fields.GetRef("noThanksBtn", noThanksBtn);
   fields.GetRef("vipPanel", vipPanel);
+}
+
+std::string MainUI::DayLabel(int day) {
+  std::string label = Frame::TranslateText(kDayFormat);
+  const size_t at = label.find("{0}");
+  if (at == std::string::npos) return label + " " + std::to_string(day);
+  return label.replace(at, 3, std::to_string(day));
+}
+
+void MainUI::Awake() {
+  UIBase::Awake();
+  if (Frame::MessageCenter* bus = Frame::MessageCenter::Instance()) {
+    bus->add_handle(this);
+    registered_ = true;
+  }
+}
+
+void MainUI::OnDestroy() {
+  if (registered_) {
+    if (Frame::MessageCenter* bus = Frame::MessageCenter::instance()) bus->remove_handle(this);
+  }
+  UIBase::OnDestroy();
+}
+
+void MainUI::message(const Frame::s_message& msg) {
+  if (msg.m_type != Constant::Message_Language) return;
+  if (plat::Text* t = dayText.Get()) t->SetText(DayLabel(day));
 }
 
 void MainUI::OnEnable() {
@@ -102,7 +133,7 @@ void MainUI::Refresh() {
   lv = p.level;
   level = lv >= 1 && lv <= static_cast<int>(data.levels.array.size()) ? &data.levels.array[lv - 1]
                                                                       : nullptr;
-  if (plat::Text* t = dayText.Get()) t->SetText("Day " + std::to_string(day));
+  if (plat::Text* t = dayText.Get()) t->SetText(DayLabel(day));
   const People* who = PeopleOfLevel(lv);
   const bool vip = who && who->Type == 1;
   SetActive(vipPanel.Get(), vip);

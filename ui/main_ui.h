@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/i_message.h"
 #include "platform/scene/ref.h"
 #include "ui/ui_base.h"
 
@@ -20,9 +21,12 @@ class Text;
 // "talk", "talkImg", "talkText", "specialPanel" (paths); "served", "serving",
 // "waiting", "sentAway" (sprite paths); "clients" (a list of paths of marker images); "videoBtn",
 // "noThanksBtn", "vipPanel" (paths).
-class MainUI : public UIBase {
+class MainUI : public UIBase, public Frame::IMessage {
  public:
   OLF_COMPONENT(MainUI)
+
+  // "Day 3" in the player's language.
+  static std::string DayLabel(int day);
 
   plat::Ref<plat::Button> setBtn;
   plat::Ref<plat::Button> startBtn;
@@ -58,16 +62,21 @@ class MainUI : public UIBase {
   // entry animation has finished.
   void Guide();
   void EnterHander();
+  // A language switch writes the day again in the new language.
+  void message(const Frame::s_message& msg) override;
 
   void Deserialize(plat::FieldReader& fields) override;
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  protected:
   void AddListeners() override;
   void RemoveListeners() override;
 
  private:
+  bool registered_ = false;
   bool guideAdded_ = false;
   bool guideShown_ = false;
 };

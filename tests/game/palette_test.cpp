@@ -102,6 +102,12 @@ TEST_F(PaletteStepTest, BottlesStandInTheirSlotsWithTheirLabels) {
   }
   EXPECT_EQ(Slot(3)->childCount(), 0);
   EXPECT_FALSE(labels->GetChild(3)->gameObject()->activeSelf());
+
+  // A Chinese player reads the labels in Chinese.
+  GameData::Instance().jsonData.PlayerData.language = Language::Ch;
+  StartPalette();
+  EXPECT_EQ(labels->GetChild(0)->Find("Text")->gameObject()->GetComponent<plat::Text>()->text(),
+            "玫瑰精油");
 }
 
 TEST_F(PaletteStepTest, LabelsFollowTheirSlotsOnScreenAndGoWithTheBottles) {
