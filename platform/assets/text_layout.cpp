@@ -270,8 +270,15 @@ TextLayoutResult TextLayout::Layout(std::string_view utf8, const TextStyle& requ
       style.wrap && box.x > 0.0f ? box.x : std::numeric_limits<float>::infinity();
   bool split = false;
   std::vector<Line> lines = impl_->Break(items, style, maxWidth, &split);
-  // A word is never cut in two: a box too narrow for its longest word sets the text smaller.
-  for (int tries = 0; split && tries < kShrinkTries; ++tries) {
+  const float lineFactor = impl_->Fonts().LineHeight();
+  auto tooTall = [&] {
+    if (!style.shrinkToFit || box.y <= 0.0f || lines.empty()) return false;
+    const float line = lineFactor * style.size;
+    return line + line * style.lineSpacing * static_cast<float>(lines.size() - 1) > box.y + 0.01f;
+  };
+  // A word is never cut in two: a box too narrow for its longest word sets the text smaller;
+  // so does a box too low for the lines of a text that shrinks to fit.
+  for (int tries = 0; (split || tooTall()) && tries < kShrinkTries; ++tries) {
     style.size *= kShrinkStep;
     items = impl_->Shape(text, style);
     split = false;

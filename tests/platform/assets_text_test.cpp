@@ -92,6 +92,22 @@ TEST_F(TextLayoutTest, AWordWiderThanItsBoxIsSetSmallerNotCut) {
   EXPECT_GT(wide.size.y, r.size.y);
 }
 
+TEST_F(TextLayoutTest, AShrinkingTextFitsTheHeightOfItsBox) {
+  const Vec2 box(300.0f, 150.0f);
+  const char* order = "Take me to the woods with something green.";
+  TextStyle grows = Style(40);
+  const TextLayoutResult tall = text.Layout(order, grows, box);
+  ASSERT_GT(tall.size.y, box.y) << "too long for the box at its own size";
+  TextStyle shrinks = grows;
+  shrinks.shrinkToFit = true;
+  const TextLayoutResult fitted = text.Layout(order, shrinks, box);
+  EXPECT_LE(fitted.size.y, box.y);
+  EXPECT_LE(fitted.size.x, box.x);
+  // A text that already fits keeps its size.
+  const TextLayoutResult small = text.Layout("Rose", shrinks, box);
+  EXPECT_EQ(small.size, text.Layout("Rose", grows, box).size);
+}
+
 TEST_F(TextLayoutTest, ChineseWrapsBetweenAnyTwoCharactersWithTheChineseFont) {
   plat::FontSet fonts(plat::FontFiles::FindSystem());
   ASSERT_TRUE(fonts.HasCjk());
