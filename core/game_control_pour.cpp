@@ -19,8 +19,10 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/view/mesh_renderer.h"
+#include "tools/grinding_rod_control.h"
 #include "tools/mark_material.h"
 #include "tools/plate.h"
+#include "tools/tool_support.h"
 
 namespace {
 
@@ -94,6 +96,11 @@ void GameControl::Pour() {
                               Detach(m->transform());
                             }
                             DropDown = true;
+                            // The view follows the pieces into the mortar instead of staying
+                            // on the emptied plate until the rod comes.
+                            if (State() == GameState::Grind) {
+                              tools::MoveMainCamera(GrindingRodControl::kMortarPose);
+                            }
                           })
           .InsertCallback(
               tip + kBackAfter,

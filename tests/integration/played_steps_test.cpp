@@ -1,6 +1,5 @@
-// A touch that lands on the screen's panels belongs to the screen: the real game, booted
-// headless, walked to each hands-on step, with a panel laid over the object that the step's
-// gesture works on.
+// The real game, booted headless and walked to its hands-on steps, each earlier step finished
+// as its tool would report it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,6 +20,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/view/camera.h"
 #include "tests/support/running_game.h"
+#include "tools/camera_control.h"
 #include "tools/fragrance_control.h"
 #include "tools/grinding_rod_control.h"
 #include "tools/hammer.h"
@@ -31,9 +31,9 @@ namespace {
 
 using S = GameState;
 
-class ScreenTapsTest : public testsupport::RunningGameTest {
+class PlayedStepsTest : public testsupport::RunningGameTest {
  protected:
-  ScreenTapsTest() : RunningGameTest("") {}
+  PlayedStepsTest() : RunningGameTest("") {}
 
   void Boot(int level, int day) {
     BootWith(GameOptions{});
@@ -145,7 +145,7 @@ class ScreenTapsTest : public testsupport::RunningGameTest {
   }
 };
 
-TEST_F(ScreenTapsTest, ATouchOnAPanelNeverReachesTheObjectBehindIt) {
+TEST_F(PlayedStepsTest, ATouchOnAPanelNeverReachesTheObjectBehindIt) {
   struct Case {
     const char* name;
     int level, day;
@@ -220,6 +220,23 @@ TEST_F(ScreenTapsTest, ATouchOnAPanelNeverReachesTheObjectBehindIt) {
     game->engine().input().QueueRelease(at);
     Seconds(0.5f);
   }
+}
+
+// When the plate tips the broken pieces into the mortar the view goes with them, so the
+// player never looks at an emptied plate while the rod is on its way.
+TEST_F(PlayedStepsTest, TheViewFollowsThePiecesIntoTheMortar) {
+  Boot(3, 1);
+  WalkTo(S::Broken);
+  if (HasFatalFailure()) return;
+  Post("OneBroken", 1.0f);
+  ASSERT_TRUE(Until([&] { return control()->DropDown; }, 6)) << "the pieces are let go";
+  auto* rig = plat::Camera::main()->gameObject()->GetComponent<CameraControl>();
+  ASSERT_NE(rig, nullptr);
+  const CameraInfo& mortar = rig->infoes[GrindingRodControl::kMortarPose];
+  Seconds(mortar.time + 0.1f);
+  EXPECT_FALSE(Shown("GrindStage/GrindingRod")) << "the rod is still to come";
+  EXPECT_LT(glm::distance(rig->transform()->position(), mortar.pos), 0.01f)
+      << "the view stayed on the plate";
 }
 
 }  // namespace
