@@ -83,6 +83,16 @@ float MarkHeight(float p, float startPos, const std::array<float, 10>& interval)
 
 }  // namespace
 
+void GameControl::PutAwayFragrances() {
+  if (FragranceControl* held = fragranceControl.Get(); held && held->isFollow) held->Back();
+  plat::Transform* slots = FragranceBottles.Get();
+  if (!slots) return;
+  for (int k = 0; k < slots->childCount(); ++k) {
+    plat::Transform* slot = slots->GetChild(k);
+    for (int b = 0; b < slot->childCount(); ++b) slot->GetChild(b)->gameObject()->SetActive(false);
+  }
+}
+
 void GameControl::StartPalatte() {
   const Level* level = GameData::Instance().CurrentLevel();
   if (!level) return;

@@ -146,6 +146,7 @@ void GameUI::TalkStep() {
 
 void GameUI::PaletteStep() {
   StepEvents("Palette", "Bottle1");
+  if (GameControl* gc = GameControl::Instance()) gc->PutAwayFragrances();
   SetUpBodyButtons();
   FlyCheck(1, [this] { SwitchPreview(true); });
 }

@@ -110,6 +110,28 @@ TEST_F(PaletteStepTest, BottlesStandInTheirSlotsWithTheirLabels) {
             "玫瑰精油");
 }
 
+TEST_F(PaletteStepTest, WhenThePaletteIsDoneItsBottlesAndLabelsLeaveUntilTheNextLevel) {
+  GameData::Instance().jsonData.PlayerData.level = 1;
+  StartPalette();
+  FragranceControl* held = PickUp(0);
+  ASSERT_TRUE(held->isFollow);
+  plat::Transform* labels = control->FragranceBottles->Find("Canvas");
+  control->PutAwayFragrances();
+  Frames(2);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_FALSE(BottleIn(k)->gameObject()->activeSelf()) << k;
+    EXPECT_FALSE(labels->GetChild(k)->gameObject()->activeInHierarchy()) << k;
+  }
+  EXPECT_FALSE(held->isFollow) << "a bottle in the hand is let go first";
+  StartPalette();  // the next level's palette
+  Frames(2);
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_NE(BottleIn(k), nullptr);
+    EXPECT_TRUE(BottleIn(k)->gameObject()->activeInHierarchy()) << k;
+    EXPECT_TRUE(labels->GetChild(k)->gameObject()->activeInHierarchy()) << k;
+  }
+}
+
 TEST_F(PaletteStepTest, LabelsFollowTheirSlotsOnScreenAndGoWithTheBottles) {
   GameData::Instance().jsonData.PlayerData.level = 8;
   StartPalette();
