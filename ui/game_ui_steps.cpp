@@ -177,7 +177,9 @@ void GameUI::ChooseStep() {
   gc->CalBrokenTimes();
   if (Counter* counter = Counter::Instance()) counter->Close();
   Show(make.Get(), true);
-  Show(ChildAt(make.Get() ? make->transform() : nullptr, 1), true);
+  // The panel's second child is the progress bar, which only the breaking step fills; a level
+  // that goes from the drawer straight to the bottle shows no empty bar.
+  Show(ChildAt(make.Get() ? make->transform() : nullptr, 1), InSteps(GameState::Broken));
   StopCoroutine(adaptRoutine_);
   adaptRoutine_ = StartCoroutine(AdaptProcess());
   gc->CalScore();

@@ -78,6 +78,32 @@ TEST_F(LevelScreenTest, AChooseAndBreakLevelWalksTalkChooseBrokenScore) {
   EXPECT_EQ(Progression(), (std::vector<std::string>{"Complete:1", "Start:Palette"}));
 }
 
+TEST_F(LevelScreenTest, TheProgressBarComesOnlyWithABreakingStep) {
+  struct Case {
+    std::vector<GameState> steps;
+    GameState after;
+    bool bar;
+  };
+  const Case cases[] = {
+      {{S::Choose, S::Broken, S::Grind, S::Liquid, S::Bottle1, S::Canning, S::Bottle2, S::QTE},
+       S::Broken,
+       true},
+      {{S::Palette, S::Choose, S::Bottle1, S::Canning, S::Bottle2, S::QTE}, S::Bottle1, false},
+  };
+  for (const Case& c : cases) {
+    Play(Row(c.steps));
+    PastTalk();
+    if (State() == S::Palette) {
+      Send("PaletteNext");
+      TapNext();
+    }
+    Send("MaxMaterial");
+    ASSERT_EQ(State(), c.after);
+    Seconds(1.0f);
+    EXPECT_EQ(BarShown(), c.bar) << ToString(c.after);
+  }
+}
+
 TEST_F(LevelScreenTest, TheBreakingBarOnlyRisesAndEndsTheStepAtNinetyNinePercent) {
   Play(Row({S::Choose, S::Broken, S::Grind}));
   PastTalk();
