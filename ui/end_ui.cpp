@@ -117,6 +117,7 @@ void EndUI::Deserialize(plat::FieldReader& fields) {
   fields.GetRef("unlockStepPanel", unlockStepPanel);
   ReadRefList(fields, "unlockSteps", unlockSteps);
   fields.GetRef("stepTitle", stepTitle);
+  fields.GetRef("stepName", stepName);
   fields.GetRef("stepLightAnim", stepLightAnim);
   fields.GetRef("stepNextBtn", stepNextBtn);
   fields.GetRef("openBtn", openBtn);

@@ -454,9 +454,12 @@ TEST_F(EndUITest, TheUnlockPanelsComeOneByOneBeforeTheDayPanel) {
   Seconds(1.8f);
   EXPECT_FALSE(Shown("UnlockStepPanel/Board/NextBtn")) << "shown only 2 s after the tap";
   EXPECT_FALSE(Shown("UnlockStepPanel/Board/Steps/Broken"));
+  EXPECT_FALSE(Shown("UnlockStepPanel/Board/StepName"));
   Seconds(0.3f);
   EXPECT_TRUE(Shown("UnlockStepPanel/Board/NextBtn"));
   EXPECT_TRUE(Shown("UnlockStepPanel/Board/Steps/Broken"));
+  EXPECT_TRUE(Shown("UnlockStepPanel/Board/StepName")) << "the new step's icon comes with its name";
+  EXPECT_EQ(TextAt("UnlockStepPanel/Board/StepName"), "Smashing with the hammer");
   EXPECT_FALSE(Shown("UnlockStepPanel/Board/Steps/Grind"));
   EXPECT_FALSE(Shown("UnlockStepPanel/Board/Chest"));
 
