@@ -247,14 +247,27 @@ void GameControl::StepIdle(float dt) {
   if (waiting || talking) q->IdleStep(dt);
 }
 
+namespace {
+
+// The lit copy pulses about its middle, which lies on the button's middle whatever pivot the
+// button has.
+void CentreOver(plat::RectTransform* cut, plat::RectTransform* button) {
+  plat::Vec3 corners[4];
+  button->GetWorldCorners(corners);
+  cut->SetPivot(plat::Vec2(0.5f));
+  cut->SetPosition((corners[0] + corners[2]) * 0.5f);
+}
+
+}  // namespace
+
 void GameControl::LateUpdate() {
   if (!tutorialFix_) return;
   plat::Button* button = tutorialTarget_.Get();
   plat::Transform* tutorial = Tutorial.Get();
   if (!button || !tutorial || !tutorial->gameObject()->activeSelf()) return;
-  if (plat::Transform* cut = tutorial->Find("ClickButton")) {
-    cut->SetPosition(button->transform()->position());
-  }
+  auto* cut = dynamic_cast<plat::RectTransform*>(tutorial->Find("ClickButton"));
+  auto* target = dynamic_cast<plat::RectTransform*>(button->transform());
+  if (cut && target) CentreOver(cut, target);
 }
 
 void GameControl::TutorialGuid(bool show, plat::Button* button, bool fix) {
@@ -273,7 +286,7 @@ void GameControl::TutorialGuid(bool show, plat::Button* button, bool fix) {
   auto* buttonRect = dynamic_cast<plat::RectTransform*>(button->transform());
   if (cutRect && buttonRect) {
     cutRect->SetSizeDelta(buttonRect->rect().size());
-    cutRect->SetPosition(buttonRect->position());
+    CentreOver(cutRect, buttonRect);
   }
 }
 

@@ -129,8 +129,22 @@ TEST_F(MainFlowTest, SkippingTheLastLevelOfTheTablesWrapsToTheFirstDay) {
 TEST_F(MainFlowTest, StoreGuideAppearsAfterTheEntryAndGoesWithTheStoreButton) {
   Boot(3, 1, /*guideShop=*/false);
   EXPECT_TRUE(Shown("Canvas/Tutorial"));
-  Tap("Canvas/UIPanel/MainUI/Bottom/ShopBtn");
+  // The lit copy lies over the store button (pulsing a little about its middle), and a tap
+  // on its middle is a tap on the button.
+  auto box = [&](const std::string& path) {
+    plat::Vec3 c[4];
+    dynamic_cast<plat::RectTransform*>(Find(path)->transform())->GetWorldCorners(c);
+    return std::make_pair((c[0] + c[2]) * 0.5f, c[2] - c[0]);
+  };
+  const auto [litMiddle, litSize] = box("Canvas/Tutorial/ClickButton");
+  const auto [storeMiddle, storeSize] = box("Canvas/UIPanel/MainUI/Bottom/ShopBtn");
+  EXPECT_LT(glm::distance(litMiddle, storeMiddle), 0.5f);
+  EXPECT_GE(litSize.x, storeSize.x - 0.5f);
+  EXPECT_LE(litSize.x, storeSize.x * 1.1f);
+  Tap("Canvas/Tutorial/ClickButton");
   EXPECT_FALSE(Shown("Canvas/Tutorial"));
+  Seconds(1.0f);
+  EXPECT_EQ(TopScreen(), "ShopUI");
 }
 
 TEST_F(MainFlowTest, TheStoreGuideDoesNotFollowThePlayerIntoTheLevel) {
