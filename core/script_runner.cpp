@@ -85,6 +85,9 @@ ScriptRunner ScriptRunner::Parse(const std::string& text, const std::string& nam
       }
     } else if (word == "release") {
       c.kind = Command::Kind::Release;
+    } else if (word == "key") {
+      c.kind = Command::Kind::Key;
+      if (!(in >> c.argument) || c.argument != "escape") bad("key takes escape");
     } else if (word == "screenshot" || word == "dump") {
       c.kind = word == "dump" ? Command::Kind::Dump : Command::Kind::Screenshot;
       c.argument = Rest(in);
@@ -188,6 +191,9 @@ void ScriptRunner::Run(const Command& c, Game& game) {
       break;
     case Command::Kind::Release:
       engine.input().QueueRelease();
+      break;
+    case Command::Kind::Key:
+      engine.input().QueueKey(plat::Key::Escape);
       break;
     case Command::Kind::Screenshot:
       game.RequestScreenshot(c.argument);
