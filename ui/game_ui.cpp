@@ -112,6 +112,7 @@ void GameUI::Deserialize(plat::FieldReader& f) {
   f.GetRef("shadowImg", shadowImg);
   ReadRefList(f, "guideAnim", guideAnim);
   f.GetRef("tipText", tipText);
+  f.GetRef("tipPlate", tipPlate);
   f.Get("odds", odds);
   baseOdds = odds;
   f.GetRef("keyTrans", keyTrans);
@@ -437,4 +438,21 @@ plat::Routine GameUI::CreateQTE() {
     }
     co_await plat::WaitSeconds{ceateQteCd};
   }
+}
+
+void GameUI::LateUpdate() {
+  plat::RectTransform* plate = tipPlate.Get();
+  plat::Text* text = tipText.Get();
+  if (!plate || !text) return;
+  const bool shown = text->gameObject()->activeInHierarchy() && !text->text().empty();
+  if (plate->gameObject()->activeSelf() != shown) plate->gameObject()->SetActive(shown);
+  auto* box = dynamic_cast<plat::RectTransform*>(text->transform());
+  plat::Vec2 size;
+  if (!shown || !box || !text->GetPreferredSize(size)) return;
+  // The plate hugs the hint's lines, a margin round them, and never spills past its box.
+  const plat::Vec2 margin(kTipPlateMargin * 2.0f, kTipPlateMargin);
+  plate->SetSizeDelta(glm::min(size, box->rect().size()) + margin);
+  plat::Vec3 corners[4];
+  box->GetWorldCorners(corners);
+  plate->SetPosition((corners[0] + corners[2]) * 0.5f);
 }

@@ -456,8 +456,16 @@ TEST_F(LevelScreenTest, AHintIsDroppedWhenItsStepEnds) {
   EXPECT_EQ(ui->tipText->text(), "") << "the talk hint came after its step";
   Seconds(1.0f);
   EXPECT_EQ(ui->tipText->text(), "Fill the plate");
+  // A dark plate lies under the hint's words, so they read over any customer.
+  ASSERT_TRUE(Shown(ui->tipPlate.Get()));
+  plat::Vec3 words[4], plate[4];
+  dynamic_cast<plat::RectTransform*>(ui->tipText->transform())->GetWorldCorners(words);
+  ui->tipPlate->GetWorldCorners(plate);
+  EXPECT_LT(glm::distance((words[0] + words[2]) * 0.5f, (plate[0] + plate[2]) * 0.5f), 0.5f);
+  EXPECT_GT(plate[2].y - plate[0].y, ui->tipText->fontSize());
   Send("MaxMaterial");
   EXPECT_FALSE(Shown(ui->tipText.Get())) << "breaking has no hint";
+  EXPECT_FALSE(Shown(ui->tipPlate.Get()));
 }
 
 TEST_F(LevelScreenTest, AnEmptiedBottleIsExplainedThenTheStepsHintComesBack) {
