@@ -123,6 +123,13 @@ void GameControl::Deserialize(plat::FieldReader& f) {
   f.Get("skinsArr", skinsArr);
   f.Get("flyHeight", flyHeight);
   f.Get("maxCount", maxCount);
+  // The scale's heights are the scene's: it may set where fill 0 and each tenth stand.
+  f.Get("StartPos", StartPos);
+  std::vector<float> heights;
+  if (f.Get("interval", heights)) {
+    if (heights.size() != interval.size()) f.Fail("field \"interval\": 10 heights, one a tenth");
+    std::copy(heights.begin(), heights.end(), interval.begin());
+  }
 }
 
 void GameControl::Awake() {

@@ -73,7 +73,7 @@ void Send(const std::string& type) {
 
 // The height of a mark for fill fraction p on the scale; worked in single precision, so a
 // fraction such as 0.6 lands on its own scale step.
-float MarkHeight(float p, float startPos, const std::array<float, 10>& interval) {
+float HeightOnScale(float p, float startPos, const std::array<float, 10>& interval) {
   const int c = static_cast<int>(p / 0.1f);
   if (c < 0 || c + 1 >= static_cast<int>(interval.size())) return startPos;
   const float base = c == 0 ? startPos : interval[c - 1];
@@ -82,6 +82,8 @@ float MarkHeight(float p, float startPos, const std::array<float, 10>& interval)
 }
 
 }  // namespace
+
+float GameControl::MarkHeight(float p) const { return HeightOnScale(p, StartPos, interval); }
 
 void GameControl::PutAwayFragrances() {
   if (FragranceControl* held = fragranceControl.Get(); held && held->isFollow) held->Back();
@@ -103,8 +105,7 @@ void GameControl::StartPalatte() {
     const float p = i < level->Percents.size() ? level->Percents[i] : 0.0f;
     plat::GameObject* mark = pool->Create(kMarkPath, marks);
     if (!mark) break;
-    mark->transform()->SetLocalPosition(
-        plat::Vec3(kMarkX, MarkHeight(p, StartPos, interval), kMarkZ));
+    mark->transform()->SetLocalPosition(plat::Vec3(kMarkX, MarkHeight(p), kMarkZ));
     mark->SetActive(true);
     PicMats.push_back(kPicMat);
     PicMatNums.push_back(0);

@@ -13,6 +13,7 @@
 #include "tests/game/palette_test_fixture.h"
 #include "tools/liquid_control.h"
 #include "tools/liquid_volume.h"
+#include "tools/scale_gauge.h"
 
 namespace {
 
@@ -192,6 +193,28 @@ TEST_F(LiquidDosingTest, AHeldBottleThatRunsDryRightsItselfAndPoursAgainAfterIts
   EXPECT_EQ(bus.Count(Constant::Message_LiquidFragrance), 2);
   EXPECT_GT(LevelOf(mortar), dry);
   Release();
+}
+
+// The palette's scale reads the mortar's level where the marks stand: its fill reaches a mark
+// as the liquid reaches that mark's fill fraction. It shows only while dosing.
+TEST_F(LiquidDosingTest, TheScalesFillReachesEachMarkWithTheLiquid) {
+  StartLevel(1);  // marks at 0.3 and 0.6
+  control->SetState(GameState::Palette);
+  Frames(2);
+  auto* gauge = stage->transform()->Find("Scale")->gameObject()->GetComponent<ScaleGauge>();
+  ASSERT_NE(gauge, nullptr);
+  ASSERT_TRUE(gauge->body->activeSelf());
+  const float firstMark = control->RawMaterialPoss->GetChild(0)->localPosition().y;
+  EXPECT_FLOAT_EQ(firstMark, control->MarkHeight(0.3f));
+  PourUntil(BottleOf(0), 0.3f);
+  Frames(2);
+  const plat::Transform* fill = gauge->fill.Get();
+  const float top = fill->localPosition().y + fill->localScale().y * 0.5f;
+  EXPECT_NEAR(top, control->MarkHeight(LevelOf(mortar)), 1e-4f);
+  EXPECT_NEAR(top, firstMark, 0.01f) << "the fill stands at the mark the liquid reached";
+  control->SetState(GameState::Bottle1);
+  Frames(1);
+  EXPECT_FALSE(gauge->body->activeSelf());
 }
 
 TEST_F(LiquidDosingTest, BottlingEmptiesTheMortarIntoThePerfumeBottle) {
