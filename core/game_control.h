@@ -163,9 +163,9 @@ class GameControl : public Frame::SingletonMono<GameControl> {
 
   // Palette: the fragrance dosing of the palette step.
   void StartPalatte();
-  // The palette is done: its bottles and their labels leave the counter, so the later views
-  // (the drawer, the mortar) are not crowded by them.
-  void PutAwayFragrances();
+  // The palette is done: its bottles, their labels and the marks leave the counter, so the
+  // later views (the drawer, the mortar) are not crowded by them.
+  void PutAwayPalette();
   // A press in the palette step: picks up the fragrance bottle under the pointer.
   void ChoosePalette();
   // A reached scale mark blinks away.

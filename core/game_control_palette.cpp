@@ -85,8 +85,13 @@ float HeightOnScale(float p, float startPos, const std::array<float, 10>& interv
 
 float GameControl::MarkHeight(float p) const { return HeightOnScale(p, StartPos, interval); }
 
-void GameControl::PutAwayFragrances() {
+void GameControl::PutAwayPalette() {
   if (FragranceControl* held = fragranceControl.Get(); held && held->isFollow) held->Back();
+  // The marks not reached go with them: the scale is the palette's alone.
+  if (plat::Transform* marks = RawMaterialPoss.Get()) {
+    for (int k = 0; k < marks->childCount(); ++k)
+      marks->GetChild(k)->gameObject()->SetActive(false);
+  }
   plat::Transform* slots = FragranceBottles.Get();
   if (!slots) return;
   for (int k = 0; k < slots->childCount(); ++k) {

@@ -78,6 +78,9 @@ bool Listed(const std::vector<plat::Ref<plat::Transform>>& list, const plat::Tra
 }  // namespace
 
 void GameControl::Pour() {
+  // The view turns to the mortar as the plate starts to tip, so the pieces are seen falling
+  // in rather than an emptied plate until the rod comes.
+  if (State() == GameState::Grind) tools::MoveMainCamera(GrindingRodControl::kMortarPose);
   Plate* plate = Plate::Instance();
   const float tip = plate ? plate->PlayAnim("Pour") : 0.0f;
   pourSeq.Kill();
@@ -96,11 +99,6 @@ void GameControl::Pour() {
                               Detach(m->transform());
                             }
                             DropDown = true;
-                            // The view follows the pieces into the mortar instead of staying
-                            // on the emptied plate until the rod comes.
-                            if (State() == GameState::Grind) {
-                              tools::MoveMainCamera(GrindingRodControl::kMortarPose);
-                            }
                           })
           .InsertCallback(
               tip + kBackAfter,

@@ -146,7 +146,7 @@ void GameUI::TalkStep() {
 
 void GameUI::PaletteStep() {
   StepEvents("Palette", "Bottle1");
-  if (GameControl* gc = GameControl::Instance()) gc->PutAwayFragrances();
+  if (GameControl* gc = GameControl::Instance()) gc->PutAwayPalette();
   SetUpBodyButtons();
   FlyCheck(1, [this] { SwitchPreview(true); });
 }

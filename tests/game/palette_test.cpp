@@ -116,13 +116,16 @@ TEST_F(PaletteStepTest, WhenThePaletteIsDoneItsBottlesAndLabelsLeaveUntilTheNext
   FragranceControl* held = PickUp(0);
   ASSERT_TRUE(held->isFollow);
   plat::Transform* labels = control->FragranceBottles->Find("Canvas");
-  control->PutAwayFragrances();
+  control->PutAwayPalette();
   Frames(2);
   for (int k = 0; k < 3; ++k) {
     EXPECT_FALSE(BottleIn(k)->gameObject()->activeSelf()) << k;
     EXPECT_FALSE(labels->GetChild(k)->gameObject()->activeInHierarchy()) << k;
   }
   EXPECT_FALSE(held->isFollow) << "a bottle in the hand is let go first";
+  for (int i = 0; i < control->RawMaterialPoss->childCount(); ++i) {
+    EXPECT_FALSE(Mark(i)->activeSelf()) << "mark " << i;
+  }
   StartPalette();  // the next level's palette
   Frames(2);
   for (int k = 0; k < 3; ++k) {
