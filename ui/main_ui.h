@@ -61,6 +61,8 @@ class MainUI : public UIBase, public Frame::IMessage {
   // At the store level, before the store guide is done, points at the store button once the
   // entry animation has finished.
   void Guide();
+  // The privacy card over this screen while the player has not answered it.
+  void ShowConsent();
   void EnterHander();
   // A language switch writes the day again in the new language.
   void message(const Frame::s_message& msg) override;
@@ -79,4 +81,5 @@ class MainUI : public UIBase, public Frame::IMessage {
   bool registered_ = false;
   bool guideAdded_ = false;
   bool guideShown_ = false;
+  plat::Ref<plat::GameObject> consentCard_;
 };

@@ -46,6 +46,7 @@ class MainFlowTest : public testsupport::RunningGameTest {
       UIManager::Instance()->CloseUIThen([] { UIManager::Instance()->OpenUI(Constant::MainUI); });
     }
     Seconds(1.5f);
+    AnswerConsent(true);
   }
   GameControl* control() { return GameControl::Instance(); }
   std::vector<Json> Events(const std::string& type) {
@@ -107,6 +108,7 @@ TEST_F(MainFlowTest, SendingTheVipAwaySkipsTheLevelOnceAndSaves) {
   EXPECT_TRUE(Shown("Canvas/UIPanel/MainUI/Bottom/StartBtn"));
   EXPECT_EQ(player().level, 5);
   EXPECT_EQ(player().dayProcess, std::vector<int>{0});
+  EXPECT_EQ(Saved().dayProcess, std::vector<int>{0}) << "a restart still knows they left";
   auto* ui = Find("Canvas/UIPanel/MainUI")->GetComponent<MainUI>();
   EXPECT_EQ(ui->clients[0]->sprite(), ui->sentAway);
   EXPECT_EQ(ui->clients[1]->sprite(), ui->serving);
