@@ -48,8 +48,8 @@ def main():
     unicodes = os.path.join(args.outdir, "characters.txt")
     with open(unicodes, "w") as f:
         f.write(",".join("%X" % ord(c) for c in sorted(chars)) + "\n")
-    for spec in args.font:
-        source, _, name = spec.partition("=")
+    for given in args.font:
+        source, _, name = given.partition("=")
         source, _, index = source.partition("#")
         out = os.path.join(args.outdir, name)
         command = ["hb-subset", "--font-file=" + source, "--face-index=" + (index or "0"),
