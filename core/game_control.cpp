@@ -149,6 +149,7 @@ void GameControl::Start() {
   if (Frame::SoundManager* sound = Frame::SoundManager::instance()) {
     sound->PlayOnce(Constant::sound.Main01Music, 1.0f, true);
   }
+  CheckRoom();
   RefreshRoom();
   RefreshClients();
   Frame::Haptics::SetEnabled(GameData::Instance().jsonData.PlayerData.shake);
@@ -306,45 +307,6 @@ void GameControl::OnEndUI() {
 void GameControl::DisableEndUI() {
   BottleControl* bottle = BottleControl::Instance();
   if (bottle && bottle->body) bottle->body->SetActive(false);
-}
-
-void GameControl::RefreshRoom() {
-  const Player& player = GameData::Instance().jsonData.PlayerData;
-  auto dress = [](std::vector<plat::Ref<plat::GameObject>>& parts, int level) {
-    for (size_t i = 0; i < parts.size(); ++i) {
-      Show(parts[i].Get(), static_cast<int>(i) + 1 == level);
-    }
-  };
-  dress(desks, player.desk);
-  dress(fornitures, player.furniture);
-  dress(decors, player.decor);
-}
-
-void GameControl::UpgradeRoom(int index) {
-  RefreshRoom();
-  const Player& player = GameData::Instance().jsonData.PlayerData;
-  std::vector<plat::Ref<plat::GameObject>>& parts =
-      index == 0 ? desks : (index == 1 ? fornitures : decors);
-  const int level = index == 0 ? player.desk : (index == 1 ? player.furniture : player.decor);
-  if (level < 1 || level > static_cast<int>(parts.size())) return;
-  plat::GameObject* part = parts[level - 1].Get();
-  if (!part) return;
-  part->SetActive(true);
-  plat::Transform* t = part->transform();
-  if (t->childCount() == 0) {
-    plat::Log::Error("家具：" + part->name() + "不存在子物体，无法播放特效");
-    return;
-  }
-  std::vector<plat::Ref<plat::GameObject>> effects;
-  for (int i = 0; i < t->childCount(); ++i) {
-    if (plat::Transform* fx = ChildAt(t->GetChild(i), 0)) {
-      fx->gameObject()->SetActive(true);
-      effects.emplace_back(fx->gameObject());
-    }
-  }
-  Frame::Task::After(2.0f, [effects] {
-    for (const auto& fx : effects) Show(fx.Get(), false);
-  });
 }
 
 void GameControl::ShowSkinCamera(bool show) {

@@ -123,9 +123,18 @@ class GameControl : public Frame::SingletonMono<GameControl> {
   // The end screen closed: the finished bottle is put away.
   void DisableEndUI();
 
-  // Room and skins.
+  // Room: exactly the object of the player's level of each store line shows.
   void RefreshRoom();
+  // A level just bought (0 desk, 1 furniture, anything else decoration): shown with a sparkle.
   void UpgradeRoom(int index);
+  // Shows the first child (the effect) of every child of trans and hides them after time s.
+  void PlayChildrenFx(plat::Transform* trans, float time);
+  // Stops the start with a table error when a store line reaches more levels than the scene
+  // has room objects for.
+  void CheckRoom();
+  static constexpr float kUpgradeFxSeconds = 2.0f;
+
+  // Skins.
   void ShowSkinCamera(bool show);
 
   // Customers (forwarded to the customer queue and reactions).
@@ -193,6 +202,9 @@ class GameControl : public Frame::SingletonMono<GameControl> {
 
  private:
   void StepIdle(float dt);
+  // The room objects of store line index (0 desk, 1 furniture, 2 decoration) and its level.
+  std::vector<plat::Ref<plat::GameObject>>& RoomPart(int index);
+  static int RoomLevel(int index);
   GameState state_ = GameState::Enter;
   plat::Ref<plat::Button> tutorialTarget_;
   bool tutorialFix_ = false;
