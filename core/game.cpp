@@ -14,39 +14,41 @@
 #include "core/game_control.h"
 #include "core/game_manager.h"
 #include "core/script_runner.h"
+#include "core/skin_library.h"
 #include "data/config/config_loader.h"
 #include "data/game_data.h"
 #include "frame/frame_components.h"
 #include "frame/game_system.h"
 #include "frame/sound_manager.h"
-#include "platform/audio/audio_source.h"
-#include "platform/audio/audio_system.h"
 #include "platform/anim/anim_components.h"
 #include "platform/anim/particle_world.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/host.h"
-#include "platform/render/renderer.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
 #include "platform/fracture/fracture_components.h"
 #include "platform/physics/physics_components.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/templates.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/ui/ui_components.h"
+#include "platform/view/camera.h"
+#include "platform/view/render_system.h"
 #include "services/install_services.h"
 #include "tools/camera_components.h"
 #include "tools/coin_components.h"
 #include "tools/tool_registration.h"
 #include "ui/prompt.h"
 #include "ui/screen_components.h"
-#include "platform/view/camera.h"
-#include "platform/view/render_system.h"
-#include "platform/core/log.h"
-#include "platform/core/prefs_store.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/templates.h"
 
 namespace fs = std::filesystem;
 
 fs::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "olfactra";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return fs::path(xdg) / "olfactra";
   if (const char* home = std::getenv("HOME"); home && *home) {
     return fs::path(home) / ".local" / "share" / "olfactra";
   }
@@ -66,6 +68,8 @@ void RegisterGameComponents(plat::ComponentRegistry& registry) {
   registry.Register<plat::SceneLighting>("SceneLighting");
   registry.Register<GameManager>("GameManager");
   registry.Register<GameControl>("GameControl");
+  registry.Register<SkinPart>("SkinPart");
+  registry.Register<SkinDress>("SkinDress");
   RegisterScreenComponents(registry);
   RegisterCameraComponents(registry);
   RegisterCustomerComponents(registry);
@@ -151,8 +155,10 @@ void Game::Boot() {
   Frame::GameSystem::SetPlayerLanguageSource(
       [] { return static_cast<int>(GameData::Instance().jsonData.PlayerData.language); });
   Frame::GameSystem::SetPromptDialogHook([](const std::string& c) { ShowPromptDialogBox(c); });
-  Frame::SoundManager::SetSoundSetting([] { return GameData::Instance().jsonData.PlayerData.sound; });
-  Frame::SoundManager::SetMusicSetting([] { return GameData::Instance().jsonData.PlayerData.music; });
+  Frame::SoundManager::SetSoundSetting(
+      [] { return GameData::Instance().jsonData.PlayerData.sound; });
+  Frame::SoundManager::SetMusicSetting(
+      [] { return GameData::Instance().jsonData.PlayerData.music; });
   try {
     engine_->resources().LoadScene(assets / "scene" / "shop.json");
     InstallServices(*engine_, dataDir_, options_.ads);
@@ -236,8 +242,7 @@ std::string Game::StatsLine() const {
   std::snprintf(line, sizeof line,
                 "{\"frames\": %zu, \"frame_ms\": {\"median\": %.3f, \"p95\": %.3f, "
                 "\"max\": %.3f}, \"peak_rss_mb\": %.1f}",
-                t.size(), at(0.5), at(0.95), t.empty() ? 0.0f : t.back(),
-                usage.ru_maxrss / 1024.0);
+                t.size(), at(0.5), at(0.95), t.empty() ? 0.0f : t.back(), usage.ru_maxrss / 1024.0);
   return line;
 }
 
@@ -246,8 +251,9 @@ void Game::WriteScreenshot(const std::filesystem::path& file) {
   int w = 0, h = 0;
   if (host_->headless()) render_->DrawNow();
   if (!render_->renderer().ReadPixels(rgba, w, h)) {
-    throw StartError(1, "cannot take a screenshot without a window; run without --headless "
-                        "(SDL_VIDEODRIVER=offscreen works with no display)");
+    throw StartError(1,
+                     "cannot take a screenshot without a window; run without --headless "
+                     "(SDL_VIDEODRIVER=offscreen works with no display)");
   }
   if (!plat::WritePng(file, w, h, rgba)) {
     throw StartError(1, "cannot write the screenshot " + file.string());

@@ -121,6 +121,11 @@ void GameControl::Deserialize(plat::FieldReader& f) {
   f.GetRef("LeftPoint", LeftPoint);
   f.GetRef("RightPoint", RightPoint);
   f.Get("skinsArr", skinsArr);
+  std::vector<std::string> kinds;
+  if (f.Get("skinKinds", kinds)) {
+    if (kinds.size() != SkinMeshs.size()) f.Fail("field \"skinKinds\": one file per tool kind");
+    for (size_t i = 0; i < kinds.size(); ++i) ReadSkinKind(kinds[i], f, SkinMeshs[i], SkinMats[i]);
+  }
   f.Get("flyHeight", flyHeight);
   f.Get("maxCount", maxCount);
 }
@@ -157,6 +162,7 @@ void GameControl::Start() {
 
 void GameControl::OnDestroy() {
   Frame::Task::Cancel(fadeTask);
+  Frame::Task::Cancel(rodDropTask_);
   pourSeq.Kill();
   if (CustomerQueue* q = CustomerQueue::Instance()) q->leaveSeq.Kill();
   SingletonMono<GameControl>::OnDestroy();
@@ -195,6 +201,7 @@ void GameControl::Init() {
   if (plat::FractureManager* manager = plat::FractureManager::Find(engine())) {
     engine().scene().Destroy(manager->gameObject());
   }
+  DressWorkingTools();
   GameTime = 0.0f;
   StartTiming = false;
   materialInfo.clear();
@@ -307,11 +314,6 @@ void GameControl::OnEndUI() {
 void GameControl::DisableEndUI() {
   BottleControl* bottle = BottleControl::Instance();
   if (bottle && bottle->body) bottle->body->SetActive(false);
-}
-
-void GameControl::ShowSkinCamera(bool show) {
-  if (show) SkinFirstEnter = true;
-  Show(SkinCamera.Get(), show);
 }
 
 RoleControl* GameControl::First() const {
