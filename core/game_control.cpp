@@ -82,6 +82,7 @@ void PullDown(plat::Transform* piece) {
 }  // namespace
 
 void GameControl::Deserialize(plat::FieldReader& f) {
+  fromTemplate_ = true;
   f.GetRef("GrindingRod", GrindingRod);
   f.GetRef("Straw", Straw);
   f.GetRef("BottleParents", BottleParents);
@@ -154,7 +155,7 @@ void GameControl::Start() {
   if (Frame::SoundManager* sound = Frame::SoundManager::instance()) {
     sound->PlayOnce(Constant::sound.Main01Music, 1.0f, true);
   }
-  CheckRoom();
+  if (fromTemplate_) CheckRoom();
   RefreshRoom();
   RefreshClients();
   Frame::Haptics::SetEnabled(GameData::Instance().jsonData.PlayerData.shake);

@@ -228,6 +228,7 @@ class GameControl : public Frame::SingletonMono<GameControl> {
   void DressTool(plat::Transform* holder, int type, const std::string& meshName,
                  const std::string& materialName);
   std::shared_ptr<Frame::Task> rodDropTask_;
+  bool fromTemplate_ = false;  // made from the scene's data, which must hold the room
   // The room objects of store line index (0 desk, 1 furniture, 2 decoration) and its level.
   std::vector<plat::Ref<plat::GameObject>>& RoomPart(int index);
   static int RoomLevel(int index);
