@@ -13,6 +13,7 @@
 #include "ui/skin_ui.h"
 #include "ui/ui_base.h"
 #include "ui/ui_text.h"
+#include "ui/unlock_panel.h"
 
 void RegisterScreenComponents(plat::ComponentRegistry& registry) {
   registry.Register<UIBase>("UIBase");
@@ -22,6 +23,7 @@ void RegisterScreenComponents(plat::ComponentRegistry& registry) {
   registry.Register<ShopUI>("ShopUI");
   registry.Register<SkinUI>("SkinUI");
   registry.Register<BoxUI>("BoxUI");
+  registry.Register<UnlockPanel>("UnlockPanel");
   registry.Register<GameUI>("GameUI");
   registry.Register<QTEButton>("QTEButton");
   registry.Register<EndUI>("EndUI");

@@ -280,6 +280,8 @@ void ShopUI::ItemCallback(int id) {
   if (GameControl* gc = GameControl::Instance()) gc->UpgradeRoom(id);
 }
 
+plat::Button* ShopUI::BackButton() const { return closeBtn.Get(); }
+
 void ShopUI::ClickClose() {
   // A purchase still waiting for its camera flight is called off with the visit.
   Frame::Task::Cancel(moveTask_);

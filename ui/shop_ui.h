@@ -60,6 +60,8 @@ class ShopUI : public UIBase {
   static constexpr const char* kNotEnoughGold = "Not enough dollar!";
   static constexpr float kGuideBackSeconds = 2.0f;
 
+  plat::Button* BackButton() const override;
+
   void Deserialize(plat::FieldReader& fields) override;
   void OnEnable() override;
   void OnDisable() override;

@@ -20,14 +20,15 @@ class BetweenLevelsTest : public testsupport::RunningGameTest {
  protected:
   using Json = nlohmann::json;
 
-  // Boots, lets edit change the save, saves and shows the main screen again.
+  // Boots, lets edit change the save, saves and starts again from it, as a player coming
+  // back to that save would: the main screen, the room and the queue follow the save.
   void BootWith(const std::function<void(Player&)>& edit) {
     RunningGameTest::BootWith(GameOptions{});
-    Seconds(0.5f);
+    Seconds(0.2f);
     edit(player());
     GameData::Instance().SaveJson();
-    UIManager::Instance()->CloseUIThen([] { UIManager::Instance()->OpenUI(Constant::MainUI); });
-    Seconds(1.2f);
+    RunningGameTest::BootWith(GameOptions{});
+    Seconds(1.5f);
   }
   plat::GameObject* FindAt(const std::string& path) {
     return game->engine().scene().FindIncludingInactive(path);

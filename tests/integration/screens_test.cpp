@@ -127,6 +127,7 @@ TEST_F(ScreensTest, TheStoreOpensOnlyAfterTheMainScreenHasLeftAndItsBackButtonRe
   EXPECT_TRUE(Shown("ShopUI"));
   EXPECT_FALSE(Shown("MainUI"));
   EXPECT_EQ(UIManager::Instance()->panelStack.size(), 1u);
+  Seconds(1.3f);  // its buttons take taps once the camera has flown over the shop
   Tap("ShopUI/CloseBtn");
   Seconds(0.5f);
   EXPECT_TRUE(Shown("MainUI"));
@@ -160,6 +161,7 @@ TEST_F(ScreensTest, EscapeLeavesTheStoreAndTheLevelScreenOnlyWhileTheirBackButto
   Tap("MainUI/Bottom/ShopBtn");
   Seconds(0.5f);
   ASSERT_EQ(TopScreen(), "ShopUI");
+  Seconds(1.3f);  // its buttons take taps once the camera has flown over the shop
   Escape();
   Seconds(0.5f);
   EXPECT_EQ(TopScreen(), "MainUI");

@@ -135,7 +135,7 @@ CHEST_CELL, CHEST_GAP = 270, 36
 def chest(k):
     row, col = divmod(k, 3)
     step = CHEST_CELL + CHEST_GAP
-    return ui("Box%d" % k, at((0.5, 0.5), ((col - 1) * step, -120 - (row - 1) * step),
+    return ui("Box%d" % k, at((0.5, 0.5), ((col - 1) * step, -200 - (row - 1) * step),
                               (CHEST_CELL, CHEST_CELL)),
               [image(colour=[1, 1, 1, 0], hit=True), component("Button")], [
         # 0: the chest itself, 1: the prize, 2: the opening glow, 3: the prize count.
@@ -182,15 +182,15 @@ def unlock_panel():
 
 
 def watch_panel():
-    board = ui("Board", at((0.5, 0.5), (0, 0), (820, 640)), [image("Sprites/UI/PanelCream", True)],
+    board = ui("Board", at((0.5, 0.5), (0, 0), (820, 700)), [image("Sprites/UI/PanelCream", True)],
                [
-        ui("Icon", at((0.5, 1), (0, -70), (150, 150), (0.5, 1)), [image("Sprites/UI/Key")]),
-        label("Text", "Watch a video for 2 keys", 48, at((0.5, 1), (0, -240), (700, 120), (0.5, 1))),
-        button("VideoBtn", at((0.5, 0), (0, 200), (520, 150), (0.5, 0)), "Sprites/UI/ButtonMint", [
+        ui("Icon", at((0.5, 1), (0, -50), (150, 150), (0.5, 1)), [image("Sprites/UI/Key")]),
+        label("Text", "Watch a video for 2 keys", 48, at((0.5, 1), (0, -216), (720, 110), (0.5, 1))),
+        button("VideoBtn", at((0.5, 0), (0, 190), (520, 150), (0.5, 0)), "Sprites/UI/ButtonMint", [
             ui("Icon", at((0, 0.5), (30, 6), (90, 90), (0, 0.5)), [image("Sprites/UI/IconVideo")]),
             label("Label", "Watch video", 48, rect((0, 0), (1, 1), (50, 6), (-120, 0)), WHITE,
                   wrap=False)]),
-        button("NoThanksBtn", at((0.5, 0), (0, 50), (400, 120), (0.5, 0)),
+        button("NoThanksBtn", at((0.5, 0), (0, 46), (400, 120), (0.5, 0)),
                "Sprites/UI/ButtonGrey",
                [label("Label", "No thanks", 44, rect((0, 0), (1, 1), (0, 4), (0, 0)), WHITE,
                       wrap=False)]),
@@ -199,28 +199,28 @@ def watch_panel():
 
 
 def box_screen():
-    keys = ui("Keys", at((0.5, 1), (0, -610), (420, 130), (0.5, 0.5)),
+    keys = ui("Keys", at((0.5, 1), (0, -620), (420, 124), (0.5, 0.5)),
               [image("Sprites/UI/PillCream", True),
                component("HorizontalLayoutGroup", spacing=14, childAlignment="MiddleCenter",
-                         padding=[20, 20, 10, 10], childControlWidth=False,
+                         padding=[20, 20, 8, 8], childControlWidth=False,
                          childControlHeight=False)],
-              [ui("Key%d" % k, at((0, 0), (0, 0), (110, 110)), [image("Sprites/UI/KeyEmpty")])
+              [ui("Key%d" % k, at((0, 0), (0, 0), (108, 108)), [image("Sprites/UI/KeyEmpty")])
                for k in range(3)])
-    best = ui("Best", at((0.5, 1), (0, -320), (560, 190), (0.5, 1)),
+    best = ui("Best", at((0.5, 1), (0, -352), (600, 190), (0.5, 1)),
               [image("Sprites/UI/PanelWhite", True)], [
-        label("Label", "Best prize", 40, at((0, 0.5), (30, 0), (250, 80), (0, 0.5)), PLUM,
+        label("Label", "Best prize", 40, at((0, 0.5), (36, 0), (280, 80), (0, 0.5)), PLUM,
               align="MiddleLeft"),
-        ui("Rays", at((1, 0.5), (-130, 0), (230, 230)),
+        ui("Rays", at((1, 0.5), (-140, 0), (230, 230), (0.5, 0.5)),
            [image("Sprites/Fx/Rays", colour=[1.0, 0.85, 0.5, 0.6]),
             component("Animator", controller="UI/LightSpin")]),
-        ui("Img", at((1, 0.5), (-130, 0), (150, 150)), [image("Sprites/UI/CoinPile",
-                                                              preserveAspect=True)]),
-        label("Count", "X 0", 40, at((1, 0), (-130, 2), (220, 56), (0.5, 0)), PLUM, wrap=False),
+        ui("Img", at((1, 0.5), (-140, 12), (140, 140), (0.5, 0.5)),
+           [image("Sprites/UI/CoinPile", preserveAspect=True)]),
+        label("Count", "X 0", 38, at((1, 0), (-140, 4), (220, 52), (0.5, 0)), PLUM, wrap=False),
     ])
     guide = ui("Guide", FULL, children=[
-        ui("Hand", at((0.5, 0.5), (70, -200), (150, 170), (0.425, 0.95)), [image("Sprites/UI/Hand")]),
-        ui("Tip", at((0.5, 0.5), (0, 300), (640, 110)), [image("Sprites/UI/PanelDark", True)], [
-            label("Text", "Tap a chest to open it!", 44, FULL, WHITE)]),
+        ui("Hand", at((0.5, 0.5), (70, -280), (150, 170), (0.425, 0.95)), [image("Sprites/UI/Hand")]),
+        ui("Tip", at((0.5, 0), (0, 80), (680, 110), (0.5, 0)), [image("Sprites/UI/PanelDark", True)],
+           [label("Text", "Tap a chest to open it!", 44, FULL, WHITE)]),
     ], active=False)
     fields = {
         "boxBtns": ["Chests/Box%d" % k for k in range(9)],
@@ -233,7 +233,7 @@ def box_screen():
     }
     return screen("BoxUI", "UI/ScreenFade", fields, [
         ui("Background", FULL, [image(colour="#EFE3F6", hit=True)]),
-        ribbon("Chest", at((0.5, 1), (0, -200), (640, 168), (0.5, 1))),
+        ribbon("Chest", at((0.5, 1), (0, -186), (600, 156), (0.5, 1))),
         best, keys,
         ui("Chests", FULL, children=[chest(k) for k in range(9)]),
         guide,
