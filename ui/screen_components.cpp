@@ -22,6 +22,7 @@ void RegisterScreenComponents(plat::ComponentRegistry& registry) {
   registry.Register<CommonUI>("CommonUI");
   registry.Register<ShopUI>("ShopUI");
   registry.Register<SkinUI>("SkinUI");
+  registry.Register<SkinItem>("SkinItem");
   registry.Register<BoxUI>("BoxUI");
   registry.Register<UnlockPanel>("UnlockPanel");
   registry.Register<GameUI>("GameUI");

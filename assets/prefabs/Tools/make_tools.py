@@ -273,9 +273,9 @@ def rod_swirl(look):
     """The pestle wound with coloured rings from the grip to the head."""
     slots = ["accent", "trim", "glow"]
     rings = [skin_part("Swirl%d" % (k + 1), "Torus", slots[k % 3], look.get(slots[k % 3], look["body"]),
-                       [0, y, 0], rot=[18, 60 * k, 0], radius=r, minor=0.16, segments=24, rings=6)
-             for k, (y, r) in enumerate(((-4.6, 1.32), (-2.6, 1.05), (-0.6, 0.86), (1.4, 0.82),
-                                         (3.4, 0.82), (5.4, 0.9)))]
+                       [0, y, 0], rot=[16, 40 * k, 0], radius=r, minor=0.3, segments=24, rings=6)
+             for k, (y, r) in enumerate(((-5.2, 1.2), (-3.7, 1.18), (-2.2, 0.98), (-0.7, 0.84),
+                                         (0.8, 0.8), (2.3, 0.8), (3.8, 0.8), (5.3, 0.88)))]
     return node("Rod_Swirl", children=[
         skin_part("Pestle", "Lathe", "body", look["body"], **lathe(PESTLE, 22))] + rings)
 
@@ -315,7 +315,7 @@ def pedestal(name, x):
 
 
 skin_stage = node("SkinStage", active=False, children=[
-    node("SkinCam", pos=[-0.8, 1.35, 1.2], rot=[-34, 0, 0], comps=[
+    node("SkinCam", pos=[-0.8, 2.13, 2.9], rot=[-15.37, 0, 0], comps=[
         {"type": "Camera", "fieldOfView": 35, "nearClipPlane": 0.05, "farClipPlane": 12,
          "depth": 1},
         {"type": "CameraControl", "cameraType": 1, "poses": "scene/camera_rig.json"}]),
@@ -330,14 +330,17 @@ skin_stage = node("SkinStage", active=False, children=[
     # The plate leans towards the camera so its well shows.
     node("Plate", pos=[STAGE_AT["Plate"], PEDESTAL_TOP + 0.02, 0], rot=[18, 0, 0], scale=[1.3] * 3,
          children=[node("Look", children=[{"template": "Prefabs/Skins/Plate_Round"}])]),
-    # The hammer stands on its head's end, its handle leaning back.
-    node("Hammer", pos=[STAGE_AT["Hammer"], PEDESTAL_TOP + 0.2, 0], rot=[-62, 25, 0],
-         scale=[1.3] * 3,
+    # The hammer stands on its grip, head up, turned a little towards the camera.
+    node("Hammer", pos=[STAGE_AT["Hammer"], PEDESTAL_TOP + 1.3 * (GRIP + 0.06), 0],
+         rot=[90, 0, -25], scale=[1.3] * 3,
          children=[node("Look", children=[{"template": "Prefabs/Skins/Hammer_Mallet"}])]),
     # The rod drops into a little mortar from its holder above it.
-    node("Mortar", pos=[STAGE_AT["Rod"], PEDESTAL_TOP, 0], scale=[0.05] * 3, comps=[
+    # The bowl's foot on the pedestal: its profile starts MORTAR_Y below its origin.
+    node("Mortar", pos=[STAGE_AT["Rod"], PEDESTAL_TOP + MORTAR_Y / MORTAR_SCALE * 0.05, 0],
+         scale=[0.05] * 3, comps=[
         mesh("Lathe", STONE, profile=BOWL, segments=28, shininess=18, specular=0.15)], children=[
-        node("Bottom", pos=[0, 1.1, 0], comps=[{"type": "BoxCollider", "size": [5, 0.5, 5]}])]),
+        node("Bottom", pos=[0, LIQUID[0][1] - 0.25, 0],
+             comps=[{"type": "BoxCollider", "size": [5, 0.5, 5]}])]),
     node("RodDrop", pos=[STAGE_AT["Rod"], PEDESTAL_TOP + 0.6, 0], children=[
         node("Body", scale=[ROD_SCALE] * 3, comps=[
             {"type": "Rigidbody", "mass": 1.0, "drag": 0.5, "useGravity": True,

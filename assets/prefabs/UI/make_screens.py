@@ -265,7 +265,7 @@ TAB_ICONS = ["Sprites/Skin/Plate_Classic", "Sprites/Skin/Hammer_Wood", "Sprites/
 def tab(k, name):
     return ui(name, at((0.5, 0), ((k - 1) * 300, 740), (270, 150), (0.5, 0)),
               [image("Sprites/UI/ButtonCream", True, hit=True),
-               component("Toggle", isOn=k == 0, graphic="Tabs/%s/On" % name)], [
+               component("Toggle", isOn=k == 0, graphic="Tabs/%s/On" % name, group="Tabs")], [
         ui("On", FULL, [image("Sprites/UI/ButtonRose", True)]),
         ui("Icon", at((0.5, 0.5), (0, 6), (120, 120)), [image(TAB_ICONS[k], preserveAspect=True)]),
     ])
@@ -304,7 +304,8 @@ def skin_screen():
     return screen("SkinUI", "UI/SkinScreen", fields, [
         back_button(),
         ribbon("CONTAINER", at((0.5, 1), (0, -196), (600, 164), (0.5, 1))),
-        ui("Tabs", FULL, children=[tab(k, n) for k, n in enumerate(("Plate", "Hammer", "Rod"))]),
+        ui("Tabs", FULL, [component("ToggleGroup")],
+           [tab(k, n) for k, n in enumerate(("Plate", "Hammer", "Rod"))]),
         panel,
     ])
 
