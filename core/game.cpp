@@ -19,35 +19,37 @@
 #include "data/game_data.h"
 #include "frame/frame_components.h"
 #include "frame/game_system.h"
+#include "frame/haptics.h"
 #include "frame/sound_catalogue.h"
 #include "frame/sound_manager.h"
+#include "platform/anim/anim_components.h"
+#include "platform/anim/particle_world.h"
 #include "platform/assets/sprite_library.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio.h"
-#include "platform/anim/anim_components.h"
-#include "platform/anim/particle_world.h"
 #include "platform/core/engine.h"
 #include "platform/core/host.h"
-#include "platform/render/renderer.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
+#include "platform/core/window_placement.h"
 #include "platform/fracture/fracture_components.h"
 #include "platform/physics/physics_components.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/templates.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_mixer_audio.h"
+#include "platform/sdl/sdl_rumble.h"
 #include "platform/ui/ui_components.h"
+#include "platform/view/camera.h"
+#include "platform/view/render_system.h"
 #include "services/install_services.h"
 #include "tools/camera_components.h"
 #include "tools/coin_components.h"
 #include "tools/tool_registration.h"
 #include "ui/prompt.h"
 #include "ui/screen_components.h"
-#include "platform/view/camera.h"
-#include "platform/view/render_system.h"
-#include "platform/core/log.h"
-#include "platform/core/prefs_store.h"
-#include "platform/core/window_placement.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/templates.h"
 
 namespace fs = std::filesystem;
 
@@ -90,6 +92,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {}
 Game::~Game() {
   if (engine_) engine_->NotifyQuit();
   engine_.reset();  // the renderer goes with the engine, before the window
+  rumble_.reset();
   render_.reset();
   host_.reset();
 }
@@ -136,6 +139,11 @@ void Game::Boot() {
   }
   eo.seed = options_.seed.value_or(0);
   engine_ = std::make_unique<plat::Engine>(eo);
+  // The haptics play on a real motor where the machine has one; they are counted either way.
+  if (!options_.headless) rumble_ = plat::SdlRumble::Open();
+  if (plat::SdlRumble* motor = rumble_.get()) {
+    Frame::Haptics::SetDevice({[motor](float s) { motor->Play(s); }, [motor] { motor->Stop(); }});
+  }
   render_ = std::make_shared<plat::RenderSystem>(host_->TakeRenderer(), !host_->headless());
   render_->SetDrawableSize(host_->drawableWidth(), host_->drawableHeight());
   engine_->AddSystem(render_);

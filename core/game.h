@@ -17,6 +17,7 @@ class Engine;
 class ComponentRegistry;
 class Host;
 class RenderSystem;
+class SdlRumble;
 }
 
 // Everything the command line can ask of a run.
@@ -98,6 +99,7 @@ class Game {
   std::filesystem::path dataDir_;
   std::unique_ptr<plat::Host> host_;
   std::unique_ptr<plat::Engine> engine_;
+  std::unique_ptr<plat::SdlRumble> rumble_;  // the machine's vibration motor, if it has one
   std::shared_ptr<plat::RenderSystem> render_;
   std::unique_ptr<ScriptRunner> script_;
   std::filesystem::path pendingShot_;

@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "data/game_data.h"
 #include "frame/game_system.h"
+#include "frame/haptics.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
@@ -76,6 +77,23 @@ TEST_F(ScreensTest, TheSoundSwitchIsSavedAndStillOffAfterARestart) {
   Seconds(0.5f);
   EXPECT_TRUE(Shown("SetUI/Panel/SoundRow/Sound/Off"));
   EXPECT_FALSE(Shown("SetUI/Panel/SoundRow/Sound/On"));
+}
+
+TEST_F(ScreensTest, TheVibrationSwitchTakesEffectAtOnce) {
+  Boot();
+  using Frame::Haptics;
+  Tap("MainUI/Top/SetBtn");
+  Seconds(0.5f);
+  Tap("SetUI/Panel/ShakeRow/Shake");
+  EXPECT_FALSE(player().shake);
+  EXPECT_FALSE(Haptics::Enabled()) << "off now, not after a restart";
+  const auto taps = Haptics::Count(Haptics::Pulse::SoftImpact);
+  Haptics::SoftImpact();
+  EXPECT_EQ(Haptics::Count(Haptics::Pulse::SoftImpact), taps);
+  Tap("SetUI/Panel/ShakeRow/Shake");
+  EXPECT_TRUE(Haptics::Enabled());
+  Haptics::SoftImpact();
+  EXPECT_EQ(Haptics::Count(Haptics::Pulse::SoftImpact), taps + 1);
 }
 
 TEST_F(ScreensTest, SwitchingTheLanguageChangesTheShownTexts) {
