@@ -19,6 +19,7 @@ Chest SkinPrize(int id, int skin, int weight, int weight2, int rarity = 4) {
 
 // A roll that hands out the given values in turn and records the ranges it was asked for.
 struct Rolls {
+  explicit Rolls(std::vector<int> v = {}) : values(std::move(v)) {}
   std::vector<int> values;
   std::vector<std::pair<int, int>> asked;
   size_t next = 0;
@@ -41,7 +42,7 @@ TEST_F(ChestDrawTest, TheFeaturedPrizeWalksTheWeightsOfTheCandidatesBelowTheirSu
     int id;
   };
   for (const Case& c : {Case{1, 0}, Case{10, 0}, Case{11, 3}, Case{24, 3}}) {
-    Rolls rolls{{c.r}};
+    Rolls rolls({c.r});
     EXPECT_EQ(ChestDraw(table, rolls.roll()).RandomBest({0, 1, 2, 5}).Id, c.id) << "r " << c.r;
     ASSERT_EQ(rolls.asked.size(), 1u);
     EXPECT_EQ(rolls.asked[0], std::make_pair(1, 24)) << "1 <= r < 25";
@@ -64,26 +65,26 @@ TEST_F(ChestDrawTest, AnOrdinaryDrawSkipsSkinsAlreadyDrawnAndNeverLoopsForEver) 
   const std::vector<Chest> table = {Coin(0, 20, 40, 10), SkinPrize(1, 5, 60, 10)};
   const std::vector<Chest> drawnSkin = {table[1]};
   // 50 is the skin (already drawn), 10 the coins: the second roll decides.
-  Rolls twice{{50, 10}};
+  Rolls twice({50, 10});
   EXPECT_EQ(ChestDraw(table, twice.roll()).RandomChest(drawnSkin).Id, 0);
   EXPECT_EQ(twice.asked.size(), 2u);
   EXPECT_EQ(twice.asked[0], std::make_pair(1, 100));
 
   // Nothing but the drawn skin comes up: bounded redraws, then a coin prize.
-  Rolls always{{99}};
+  Rolls always({99});
   const Chest prize = ChestDraw(table, always.roll()).RandomChest(drawnSkin);
   EXPECT_EQ(prize.Type, -1);
   EXPECT_EQ(always.asked.size(), static_cast<size_t>(ChestDraw::kRedraws + 1));
 
   // A coin prize is never redrawn, drawn or not.
-  Rolls coin{{5}};
+  Rolls coin({5});
   EXPECT_EQ(ChestDraw(table, coin.roll()).RandomChest({table[0]}).Id, 0);
   EXPECT_EQ(coin.asked.size(), 1u);
 }
 
 TEST_F(ChestDrawTest, WeightsShortOfTheRollLogAndGiveTheFirstEntry) {
   const std::vector<Chest> table = {SkinPrize(0, 5, 30, 10), Coin(1, 20, 30, 10)};
-  Rolls rolls{{80}};
+  Rolls rolls({80});
   log.Clear();
   EXPECT_EQ(ChestDraw(table, rolls.roll()).RandomChest({}).Id, 0);
   EXPECT_TRUE(log.Contains("随机有误！随机值：80 总权重值：60"));

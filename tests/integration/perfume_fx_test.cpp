@@ -36,8 +36,8 @@ TEST_F(PerfumeFxTest, WearingEachPerfumeShowsItsOwnEffectForSixSeconds) {
     EXPECT_TRUE(fx->activeSelf()) << perfume.Effect;
     EXPECT_GT(Particles(fx), 10) << perfume.Effect << " shows something";
     for (plat::GameObject* other : Find("")->children()) {
-      if (other != fx)
-        EXPECT_FALSE(other->activeSelf()) << other->name() << " with " << perfume.Effect;
+      if (other == fx) continue;
+      EXPECT_FALSE(other->activeSelf()) << other->name() << " with " << perfume.Effect;
     }
     Seconds(5.2f);
     EXPECT_FALSE(fx->activeSelf()) << perfume.Effect << " goes after six seconds";
