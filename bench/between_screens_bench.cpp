@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "bench_game.h"
 #include "core/constant.h"
 #include "core/game.h"
 #include "core/game_control.h"
@@ -24,27 +25,9 @@
 
 namespace {
 
-struct ScratchDir {
-  ScratchDir() {
-    path = std::filesystem::temp_directory_path() /
-           ("olfactra-bench-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchDir() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
-};
-
-struct RunningGame {
-  RunningGame() {
-    plat::Log::SetOutputEnabled(false);
-    GameOptions o;
-    o.headless = true;
-    o.dataDir = dir.path;
-    o.seed = 3;
-    game = std::make_unique<Game>(o);
-    game->Boot();
-    Frames(90);
-    // A player with every skin, so that every cell shows its picture.
+// The game with a player who owns every skin, so that every cell shows its picture.
+struct OwnerOfAll : RunningGame {
+  OwnerOfAll() {
     Player& p = GameData::Instance().jsonData.PlayerData;
     p.skins.clear();
     for (const Skin& s : GameData::Instance().skins.array) p.skins.push_back(s.Id);
@@ -52,16 +35,10 @@ struct RunningGame {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) game->Frame(Game::kHeadlessStep);
   }
-  void Switch(const UIType& to) {
-    UIManager::Instance()->CloseUIThen([to] { UIManager::Instance()->OpenUI(to); });
-    Frames(90);
-  }
-  ScratchDir dir;
-  std::unique_ptr<Game> game;
 };
 
 void BM_IdleMainScreenFrame(benchmark::State& state) {
-  RunningGame g;
+  OwnerOfAll g;
   for (auto _ : state) g.Frames(1);
 }
 BENCHMARK(BM_IdleMainScreenFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
@@ -69,7 +46,7 @@ BENCHMARK(BM_IdleMainScreenFrame)->Iterations(300)->Unit(benchmark::kMicrosecond
 // The skin screen's grid built afresh, as a tab change does: the old pages go, and the frame
 // after the build's short wait makes and lays out the new ones.
 void BM_SkinScreenPageBuild(benchmark::State& state) {
-  RunningGame g;
+  OwnerOfAll g;
   if (GameControl* gc = GameControl::Instance()) gc->ShowSkinCamera(true);
   g.Switch(Constant::SkinUI);
   auto* ui = dynamic_cast<SkinUI*>(UIManager::Instance()->Find("SkinUI"));
@@ -88,7 +65,7 @@ BENCHMARK(BM_SkinScreenPageBuild)->Iterations(300)->Unit(benchmark::kMicrosecond
 // The chest screen shown afresh, as each visit does: the keys, the draw of nine prizes, the
 // best prize, the chests reset, then the frame that lays them out.
 void BM_ChestScreenDrawAndLayout(benchmark::State& state) {
-  RunningGame g;
+  OwnerOfAll g;
   GameData::Instance().jsonData.PlayerData.key = 3;
   g.Switch(Constant::BoxUI);
   auto* ui = dynamic_cast<BoxUI*>(UIManager::Instance()->Find("BoxUI"));
@@ -107,7 +84,7 @@ BENCHMARK(BM_ChestScreenDrawAndLayout)->Iterations(300)->Unit(benchmark::kMicros
 
 // The draw alone, on the shipped chest table.
 void BM_ChestDraw(benchmark::State& state) {
-  RunningGame g;
+  OwnerOfAll g;
   const auto& table = GameData::Instance().chests.array;
   std::mt19937 rng(5);
   const ChestDraw draw(

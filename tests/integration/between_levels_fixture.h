@@ -54,16 +54,6 @@ class BetweenLevelsTest : public testsupport::RunningGameTest {
     }
     return false;
   }
-  std::vector<Json> Events(const std::string& type) {
-    std::vector<Json> out;
-    std::ifstream in(dir.path() / "analytics.jsonl");
-    std::string line;
-    while (std::getline(in, line)) {
-      Json j = Json::parse(line, nullptr, false);
-      if (!j.is_discarded() && j.value("type", "") == type) out.push_back(j);
-    }
-    return out;
-  }
   std::vector<std::string> DesignEvents() {
     std::vector<std::string> names;
     for (const Json& e : Events("design")) names.push_back(e.value("eventId", ""));

@@ -48,16 +48,6 @@ class MainFlowTest : public testsupport::RunningGameTest {
     Seconds(1.5f);
   }
   GameControl* control() { return GameControl::Instance(); }
-  std::vector<Json> Events(const std::string& type) {
-    std::vector<Json> out;
-    std::ifstream in(dir.path() / "analytics.jsonl");
-    std::string line;
-    while (std::getline(in, line)) {
-      Json j = Json::parse(line, nullptr, false);
-      if (!j.is_discarded() && j.value("type", "") == type) out.push_back(j);
-    }
-    return out;
-  }
 };
 
 TEST_F(MainFlowTest, StartSendsOneStartEventAndOpensTheLevelScreenInTalk) {
