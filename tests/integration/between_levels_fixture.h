@@ -29,6 +29,7 @@ class BetweenLevelsTest : public testsupport::RunningGameTest {
     GameData::Instance().SaveJson();
     RunningGameTest::BootWith(GameOptions{});
     Seconds(1.5f);
+    AnswerConsent(true);  // the analytics the tests read are kept from here on
   }
   plat::GameObject* FindAt(const std::string& path) {
     return game->engine().scene().FindIncludingInactive(path);
