@@ -191,6 +191,12 @@ std::string DeviceInfo::InstallId(const std::filesystem::path& dir, std::string*
 }
 
 bool OpenUrl(const std::string& url, std::string* error) {
+#if defined(__EMSCRIPTEN__)
+  // A page has no desktop handler to start; the browser build opens links its own way.
+  (void)url;
+  if (error) *error = "no desktop handler in the browser";
+  return false;
+#else
   std::string program = "xdg-open";
   std::string argument = url;
   char* argv[] = {program.data(), argument.data(), nullptr};
@@ -205,6 +211,7 @@ bool OpenUrl(const std::string& url, std::string* error) {
     waitpid(pid, &status, 0);
   }).detach();
   return true;
+#endif
 }
 
 }  // namespace plat
