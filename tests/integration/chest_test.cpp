@@ -11,6 +11,7 @@
 #include "data/game_data.h"
 #include "tests/integration/between_levels_fixture.h"
 #include "ui/box_ui.h"
+#include "ui/skin_ui.h"
 
 namespace {
 
@@ -135,6 +136,43 @@ TEST_F(ChestTest, ASkinThePlayerOwnsShowsItsPanelButIsNotAddedTwice) {
   Open(2);
   EXPECT_EQ(player().skins.size(), 12u);
   EXPECT_EQ(Saved().skins.size(), 12u);
+}
+
+TEST_F(ChestTest, ASkinWonIsChosenOnTheSkinScreenAndWornByTheHammerInTheNextLevel) {
+  ASSERT_NO_FATAL_FAILURE(OpenChests(/*guideDone=*/true));
+  const auto& table = GameData::Instance().chests.array;
+  auto candy =
+      std::find_if(table.begin(), table.end(), [](const ::Chest& c) { return c.Type == 7; });
+  ASSERT_NE(candy, table.end()) << "the table holds the candy hammer";
+  box->allChests[0] = *candy;
+  for (int i = 0; i < 3; ++i) Open(i);
+  const std::vector<int> saved = Saved().skins;
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), 7), 1) << "won and saved";
+  Tap("BoxUI/WatchPanel/Board/NoThanksBtn");
+  ASSERT_TRUE(Until([&] { return TopScreen() == "MainUI" && Shown("MainUI"); }, 3.0f));
+  Seconds(1.0f);
+
+  Tap("MainUI/Bottom/SkinBtn");
+  Seconds(1.0f);
+  Tap("SkinUI/Tabs/Hammer");
+  Seconds(0.1f);
+  SkinItem* cell = nullptr;
+  for (SkinItem* item : Find("SkinUI/Panel/View/Content")->GetComponentsInChildren<SkinItem>()) {
+    if (item->skin.Id == 7) cell = item;
+  }
+  ASSERT_NE(cell, nullptr);
+  ASSERT_TRUE(testsupport::QueueTapOn(game->engine(), cell->gameObject()));
+  Seconds(0.1f);
+  EXPECT_EQ(Saved().skinHammer, 7);
+  Tap("SkinUI/CloseBtn");
+  Seconds(1.0f);
+  Tap("MainUI/Bottom/StartBtn");
+  Seconds(1.0f);
+  ASSERT_EQ(TopScreen(), "GameUI");
+  plat::Transform* hammer = GameControl::Instance()->HammerMeshSkin.Get();
+  ASSERT_EQ(hammer->childCount(), 1);
+  EXPECT_EQ(hammer->GetChild(0)->gameObject()->name(), "Hammer_Round")
+      << "the candy hammer in hand";
 }
 
 }  // namespace
