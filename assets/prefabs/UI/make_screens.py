@@ -218,7 +218,7 @@ def box_screen():
         label("Count", "X 0", 38, at((1, 0), (-140, 4), (220, 52), (0.5, 0)), PLUM, wrap=False),
     ])
     guide = ui("Guide", FULL, children=[
-        ui("Hand", at((0.5, 0.5), (70, -280), (150, 170), (0.425, 0.95)), [image("Sprites/UI/Hand")]),
+        ui("Hand", at((0.5, 0.5), (24, -230), (150, 170), (0.425, 0.95)), [image("Sprites/UI/Hand")]),
         ui("Tip", at((0.5, 0), (0, 80), (680, 110), (0.5, 0)), [image("Sprites/UI/PanelDark", True)],
            [label("Text", "Tap a chest to open it!", 44, FULL, WHITE)]),
     ], active=False)
