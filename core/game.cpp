@@ -11,11 +11,13 @@
 #include "core/game_control.h"
 #include "core/game_manager.h"
 #include "core/script_runner.h"
+#include "core/skin_library.h"
 #include "data/config/config_loader.h"
 #include "data/config/config_references.h"
 #include "data/game_data.h"
 #include "frame/frame_components.h"
 #include "frame/game_system.h"
+#include "frame/haptics.h"
 #include "frame/sound_catalogue.h"
 #include "frame/sound_manager.h"
 #include "platform/assets/sprite_library.h"
@@ -29,6 +31,7 @@
 #include "platform/core/host.h"
 #include "platform/core/json_read.h"
 #include "platform/core/log.h"
+#include "platform/core/haptic_motor.h"
 #include "platform/core/prefs_store.h"
 #include "platform/core/system_memory.h"
 #include "platform/core/window_placement.h"
@@ -72,6 +75,8 @@ void RegisterGameComponents(plat::ComponentRegistry& registry) {
   registry.Register<plat::SceneLighting>("SceneLighting");
   registry.Register<GameManager>("GameManager");
   registry.Register<GameControl>("GameControl");
+  registry.Register<SkinPart>("SkinPart");
+  registry.Register<SkinDress>("SkinDress");
   RegisterScreenComponents(registry);
   RegisterCameraComponents(registry);
   RegisterCustomerComponents(registry);
@@ -88,6 +93,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {}
 Game::~Game() {
   if (engine_) engine_->NotifyQuit();
   engine_.reset();  // the renderer goes with the engine, before the window
+  rumble_.reset();
   render_.reset();
   host_.reset();
 }
@@ -146,6 +152,11 @@ void Game::Boot() {
   }
   eo.seed = options_.seed.value_or(0);
   engine_ = std::make_unique<plat::Engine>(eo);
+  // The haptics play on a real motor where the machine has one; they are counted either way.
+  if (!options_.headless) rumble_ = plat::OpenHapticMotor();
+  if (plat::HapticMotor* motor = rumble_.get()) {
+    Frame::Haptics::SetDevice({[motor](float s) { motor->Play(s); }, [motor] { motor->Stop(); }});
+  }
   render_ = std::make_shared<plat::RenderSystem>(host_->TakeRenderer(), !host_->headless());
   render_->SetDrawableSize(host_->drawableWidth(), host_->drawableHeight());
   engine_->AddSystem(render_);

@@ -19,6 +19,7 @@ class Engine;
 class ComponentRegistry;
 class Host;
 class RenderSystem;
+class HapticMotor;
 }  // namespace plat
 
 // Everything the command line can ask of a run.
@@ -114,6 +115,7 @@ class Game {
   std::unique_ptr<plat::DirLock> dataLock_;  // released last, after the store has closed
   std::unique_ptr<plat::Host> host_;
   std::unique_ptr<plat::Engine> engine_;
+  std::unique_ptr<plat::HapticMotor> rumble_;  // the machine's vibration motor, if it has one
   std::shared_ptr<plat::RenderSystem> render_;
   std::unique_ptr<ScriptRunner> script_;
   std::filesystem::path pendingShot_;

@@ -1,6 +1,8 @@
-// The desktop's window host.
+// The desktop's window host and vibration motor.
+#include "platform/core/haptic_motor.h"
 #include "platform/core/host.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_rumble.h"
 
 namespace plat {
 
@@ -11,5 +13,7 @@ std::unique_ptr<Host> CreateWindowHost(const WindowRequest& request, std::string
   options.position = request.position;
   return SdlHost::Create(options, error);
 }
+
+std::unique_ptr<HapticMotor> OpenHapticMotor() { return SdlRumble::Open(); }
 
 }  // namespace plat

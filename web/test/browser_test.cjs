@@ -63,6 +63,12 @@ async function main() {
     args,
   });
   const page = context.pages()[0] || (await context.newPage());
+  // The phone's motor is the page's navigator.vibrate; headless Chromium has none, so its calls
+  // are counted instead.
+  await context.addInitScript(() => {
+    window.olfactraVibrations = [];
+    navigator.vibrate = (ms) => { window.olfactraVibrations.push(ms); return true; };
+  });
   const errors = [];
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
@@ -260,6 +266,9 @@ async function main() {
     await until('the perfume choice closes', async () => !(await shown(paths.choices)), 10);
     await pause(2.5);
     await picture('step');
+    const vibrations = await page.evaluate(() => window.olfactraVibrations);
+    check(vibrations.length > 0 && vibrations.every((ms) => ms > 0),
+          `the game's haptics reach the phone's motor (navigator.vibrate: ${JSON.stringify(vibrations)})`);
     figures.analyticsBytes = await page.evaluate(() => window.olfactra.dataFileSize('analytics.jsonl'));
     check(figures.analyticsBytes > 0,
           `the level's start is in the analytics record on the device (${figures.analyticsBytes} bytes)`);
@@ -267,7 +276,8 @@ async function main() {
     await until('the data folder is written to IndexedDB again', () => page.evaluate(
         (n) => window.olfactra.saves() > n && !window.olfactra.saving(), saves), 15);
     noErrors('while playing');
-    ok('a tap on Start opens the perfume choice; choosing and Next go on to the next step');
+    ok('a tap on Start opens the perfume choice; choosing and Next go on to the next step; ' +
+       'the haptics reach navigator.vibrate');
   });
 
   await run('frame pacing', async () => {

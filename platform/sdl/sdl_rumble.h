@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/haptic_motor.h"
+
+struct _SDL_Haptic;
+
+namespace plat {
+
+// A vibration motor SDL can drive (a game controller's, a laptop's), when the machine has one.
+class SdlRumble final : public HapticMotor {
+ public:
+  // The first haptic device that can rumble, or null when there is none.
+  static std::unique_ptr<SdlRumble> Open();
+  ~SdlRumble() override;
+  SdlRumble(const SdlRumble&) = delete;
+  SdlRumble& operator=(const SdlRumble&) = delete;
+
+  // Rumbles for seconds; below 0, until Stop.
+  void Play(float seconds) override;
+  void Stop() override;
+
+  static constexpr float kStrength = 0.6f;
+
+ private:
+  explicit SdlRumble(_SDL_Haptic* device) : device_(device) {}
+  _SDL_Haptic* device_;
+};
+
+}  // namespace plat
