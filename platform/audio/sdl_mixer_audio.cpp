@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/raster_threads.h"
-
 namespace plat {
 namespace {
 
@@ -149,10 +147,7 @@ int SdlMixerAudio::Play(const AudioClip& clip, float volume, bool loop) {
     if (!paused_ && !Start(id, voice)) return -1;
   } else if (!renders_.count(&clip)) {
     const AudioClip* c = &clip;
-    renders_[c] = std::async(std::launch::async, [c] {
-      UseAllowedCores();  // not only the game thread's share of the cores
-      c->Prepare();
-    });
+    renders_[c] = std::async(std::launch::async, [c] { c->Prepare(); });
   }
   voices_[id] = voice;
   return id;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/audio/sound_synth.h"
-#include "platform/sdl/raster_threads.h"
 
 namespace plat {
 namespace {
@@ -57,7 +56,6 @@ void SoundLibrary::PrepareInBackground() {
     return a->FrameCount() < b->FrameCount();
   });
   worker_ = std::thread([this, order = std::move(order)] {
-    UseAllowedCores();  // not only the game thread's share of the cores
     for (const AudioClip* clip : order) {
       if (stopping_) return;
       clip->Prepare();

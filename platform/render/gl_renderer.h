@@ -21,6 +21,9 @@ struct GlRendererOptions {
   bool keepScenery = true;
 };
 
+// The current context draws on the CPU (llvmpipe, softpipe, swrast): every pixel costs CPU time.
+bool IsSoftwareRasteriser();
+
 // Forward renderer for OpenGL 3.3 core or OpenGL ES 3.0: the key light's shadow map, opaque
 // items front to back, transparent items back to front, billboards, then the UI. On a software
 // rasteriser the still items, and UI nothing moving covers, are kept as a picture between

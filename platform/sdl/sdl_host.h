@@ -37,8 +37,7 @@ class SdlHost final : public Host {
   std::chrono::steady_clock::time_point last_;
   bool started_ = false;
   bool paused_ = false;
-  static constexpr int kSpreadTries = 30;
-  int spreadTries_ = 0;
+  bool software_ = false;  // the context draws on the CPU
 };
 
 }  // namespace plat
