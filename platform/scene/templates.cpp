@@ -113,34 +113,6 @@ GameObject* TemplateContext::ResolvePath(const std::string& path) const {
   return t ? t->gameObject() : nullptr;
 }
 
-// ---- layers ----
-
-namespace {
-struct LayerName {
-  int layer;
-  const char* name;
-};
-constexpr LayerName kLayers[] = {
-    {0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"},
-    {5, "UI"},      {8, "Player"},        {9, "Broken"},         {10, "Fragrance"},
-    {11, "vessels"},
-};
-}  // namespace
-
-int NameToLayer(std::string_view name) {
-  for (const auto& l : kLayers) {
-    if (name == l.name) return l.layer;
-  }
-  return -1;
-}
-
-const char* LayerToName(int layer) {
-  for (const auto& l : kLayers) {
-    if (l.layer == layer) return l.name;
-  }
-  return "";
-}
-
 // ---- resources ----
 
 Resources::Resources(ComponentRegistry& registry, std::filesystem::path assetsDir)
@@ -187,7 +159,8 @@ TemplateNode Resources::ParseNode(const json& j, const std::string& file, const 
   str("template", node.nested);
   if (str("layer", node.layer)) {
     node.hasLayer = true;
-    if (NameToLayer(node.layer) < 0) fail("unknown layer \"" + node.layer + "\"");
+    if (registry_.layers().NameToLayer(node.layer) < 0)
+      fail("unknown layer \"" + node.layer + "\"");
   }
   if (auto it = j.find("active"); it != j.end()) {
     if (!it->is_boolean()) fail("\"active\" must be true or false");
@@ -267,7 +240,7 @@ GameObject* Resources::Build(const TemplateNode& node, Transform* parent, Templa
     if (!ctx.root()) ctx.SetRoot(obj);
     obj->SetActive(false);  // fields are read before any hook runs
   }
-  if (node.hasLayer) obj->SetLayer(NameToLayer(node.layer));
+  if (node.hasLayer) obj->SetLayer(registry_.layers().NameToLayer(node.layer));
   if (node.tag != "Untagged") obj->SetTag(node.tag);
   const std::string here = where;
   for (const auto& c : node.components) {
