@@ -46,14 +46,6 @@
 
 namespace fs = std::filesystem;
 
-fs::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "olfactra";
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return fs::path(home) / ".local" / "share" / "olfactra";
-  }
-  return fs::current_path() / "olfactra-data";
-}
-
 void RegisterGameComponents(plat::ComponentRegistry& registry) {
   // The game's own layers, numbered after the engine's.
   plat::LayerTable& layers = registry.layers();

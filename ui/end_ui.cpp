@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/ref_list.h"
 #include "platform/scene/templates.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/button.h"
@@ -22,7 +23,6 @@
 #include "services/game_system.h"
 #include "tools/coin_fly_3d.h"
 #include "tools/coin_ui.h"
-#include "ui/ref_list.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text.h"
 
