@@ -16,7 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(1, os.path.join(HERE, ".."))
 
-from gen import bottles, catalog, materials, rewards, scenes, skins, ui  # noqa: E402
+from gen import app_icon, bottles, catalog, materials, rewards, scenes, skins, ui  # noqa: E402
 from make.templates import load_table, out_dir, write_text  # noqa: E402
 
 MARK = "<!-- made by make_sprites.py -->"
@@ -36,6 +36,7 @@ def content_names():
 def build():
     cat = catalog.Catalog()
     names = content_names()
+    app_icon.register(cat)
     ui.register(cat)
     rewards.register(cat)
     scenes.register(cat)
@@ -89,9 +90,10 @@ def write(cat):
         "by hand. The build rasterises them with `rsvg-convert` into `<build>/sprites/`, and",
         "`plat::SpriteLibrary` packs them into texture pages when a page is first used. A sprite",
         "is found by its resource path, `Sprites/<Folder>/<Name>`.",
-        "For another assets folder (`--assets`) the library runs `rsvg-convert` itself, at the",
-        "first use of a page, into a folder under the system's temporary directory. Built pages",
-        "are kept beside the rasters (`pages/`), so a later start reads one file per page.",
+        "An installed game ships each raster beside its SVG. For another assets folder",
+        "(`--assets`) the library runs `rsvg-convert` itself, at the first use of a page, into",
+        "a folder of the user's cache (`~/.cache/olfactra/sprites/`). Built pages are kept",
+        "beside the rasters (`pages/`), so a later start reads one file per page.",
         "",
         "`slices.json` gives nine-slice borders (left, bottom, right, top, in pixels) and pivots",
         "(x from the left, y from the bottom, 0..1).",

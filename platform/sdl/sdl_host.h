@@ -25,6 +25,10 @@ class SdlHost final : public Host {
   bool headless() const override { return false; }
   int drawableWidth() const override { return drawable_.x; }
   int drawableHeight() const override { return drawable_.y; }
+  bool paused() const override { return paused_; }
+  bool exposed() const override { return events_.exposed; }
+  std::optional<WindowPlacement> placement() const override;
+  void SetIcon(const std::vector<uint8_t>& rgba, int width, int height) override;
   SdlWindow& window() { return *window_; }
 
  private:
@@ -38,6 +42,8 @@ class SdlHost final : public Host {
   bool started_ = false;
   bool paused_ = false;
   bool software_ = false;  // the context draws on the CPU
+  bool focused_ = true;  // until told otherwise: a window that never gets focus still plays
+  bool minimized_ = false;
 };
 
 }  // namespace plat
