@@ -86,8 +86,10 @@ class GlRenderer final : public Renderer {
   // On a software rasteriser, moving items whose bounding sphere's radius on screen is at most
   // this share of the view's height are lit per vertex.
   static constexpr float kVertexLitRadius = 0.25f;
-  // Triangles handed to a software rasteriser between flushes.
-  static constexpr int kFlushTriangles = 1500;
+  // Triangles handed to a software rasteriser between flushes. Every flush wakes and joins
+  // all of its threads, which with the driver's default count (one per core) costs more than
+  // smaller pieces gain: the main screen's moving items take three flushes, not seven.
+  static constexpr int kFlushTriangles = 4000;
   struct StreamBuffer {
     unsigned int vao = 0, vbo = 0;
     size_t capacity = 0;
