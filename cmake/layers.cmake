@@ -12,6 +12,7 @@ set(OLFACTRA_LAYER_app app)
 # folder also sees itself, and every test folder sees tests/support.
 set(OLFACTRA_FOLDER_VIEWS
   bench=game
+  fuzz=game
   tests/support=game
   tests/platform=platform
   tests/frame=frame
@@ -20,7 +21,7 @@ set(OLFACTRA_FOLDER_VIEWS
   tests/integration=game)
 
 # Every folder an include may start with.
-set(OLFACTRA_FOLDERS platform frame data core ui tools services app bench tests/support
+set(OLFACTRA_FOLDERS platform frame data core ui tools services app bench fuzz tests/support
   tests/platform tests/frame tests/data tests/game tests/integration)
 
 # The folders a layer sees: its own and those of every layer below it.

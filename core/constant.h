@@ -117,6 +117,7 @@ class Constant {
   static inline const std::string Message_BoltEnd = "BoltEnd";
   static inline const std::string Message_Init = "Init";
   static inline const std::string Message_CloseUnlock = "CloseUnlock";
+  static inline const std::string Message_ChooseSkinItem = "ChooseSkinItem";
   static inline const std::string Message_HideSpinAnim = "HideSpinAnim ";  // ends in a blank
   static inline const std::string Message_TrackEnd = "TrackEnd";
   static inline const std::string Message_ChooseBottle = "ChooseBottle";
@@ -126,6 +127,8 @@ class Constant {
   static inline const std::string Message_LiquidFragrance = "LiquidFragrance";
   static inline const std::string Message_LiquidFragrancePause = "LiquidFragrancePause";
   static inline const std::string Message_LiquidFragranceRecover = "LiquidFragranceRecover";
+  // A held fragrance bottle has run dry (its name in m_string): the level screen says so.
+  static inline const std::string Message_FragranceEmpty = "FragranceEmpty";
   static inline const std::string Message_PaletteNext = "PaletteNext";
   static inline const std::string Message_PaletteSelect = "PaletteSelect";
   static inline const std::string Message_PalettePeferct = "PalettePeferct";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -14,11 +15,13 @@
 #include "services/ad_mode.h"
 
 namespace plat {
+class DirLock;
 class Engine;
 class ComponentRegistry;
 class Host;
 class RenderSystem;
-}
+class SdlRumble;
+}  // namespace plat
 
 // Everything the command line can ask of a run.
 struct GameOptions {
@@ -66,8 +69,12 @@ class Game {
   void Run(const volatile std::sig_atomic_t* stop = nullptr);
   // Tells the game it is closing (quit handlers run once).
   void Quit();
-  // Writes a picture of the next frame drawn.
-  void RequestScreenshot(std::filesystem::path file) { pendingShot_ = std::move(file); }
+  // Writes a picture of the next frame drawn. `asker` starts the message when it cannot be
+  // written (a script's "run.txt:4: screenshot"); a failure is then a bad script line.
+  void RequestScreenshot(std::filesystem::path file, std::string asker = "") {
+    pendingShot_ = std::move(file);
+    pendingShotAsker_ = std::move(asker);
+  }
   // One JSON line: frames, frame time median, p95 and max in ms, peak resident memory in MB.
   std::string StatsLine() const;
 
@@ -84,7 +91,11 @@ class Game {
 
   static constexpr float kHeadlessStep = 1.0f / 60.0f;
   static constexpr int kTrimAfterFrames = 30;
+  // Main-thread time a frame gives to checking templates until all are checked.
+  static constexpr std::chrono::microseconds kContentCheckSlice{1500};
   static constexpr const char* kSaveFileName = "olfactra.db";
+  // Held while the game runs, so a second game on the same data directory stops at once.
+  static constexpr const char* kLockFileName = "olfactra.lock";
   // Where the window was when the last run ended, beside the save.
   static constexpr const char* kWindowFileName = "window.json";
 
@@ -94,11 +105,14 @@ class Game {
 
   GameOptions options_;
   std::filesystem::path dataDir_;
+  std::unique_ptr<plat::DirLock> dataLock_;  // released last, after the store has closed
   std::unique_ptr<plat::Host> host_;
   std::unique_ptr<plat::Engine> engine_;
+  std::unique_ptr<plat::SdlRumble> rumble_;  // the machine's vibration motor, if it has one
   std::shared_ptr<plat::RenderSystem> render_;
   std::unique_ptr<ScriptRunner> script_;
   std::filesystem::path pendingShot_;
+  std::string pendingShotAsker_;
   std::vector<float> frameMs_;
   int framesRun_ = 0;
   bool languageApplied_ = false;

@@ -82,6 +82,7 @@ void PullDown(plat::Transform* piece) {
 }  // namespace
 
 void GameControl::Deserialize(plat::FieldReader& f) {
+  fromTemplate_ = true;
   f.GetRef("GrindingRod", GrindingRod);
   f.GetRef("Straw", Straw);
   f.GetRef("BottleParents", BottleParents);
@@ -121,8 +122,20 @@ void GameControl::Deserialize(plat::FieldReader& f) {
   f.GetRef("LeftPoint", LeftPoint);
   f.GetRef("RightPoint", RightPoint);
   f.Get("skinsArr", skinsArr);
+  std::vector<std::string> kinds;
+  if (f.Get("skinKinds", kinds)) {
+    if (kinds.size() != SkinMeshs.size()) f.Fail("field \"skinKinds\": one file per tool kind");
+    for (size_t i = 0; i < kinds.size(); ++i) ReadSkinKind(kinds[i], f, SkinMeshs[i], SkinMats[i]);
+  }
   f.Get("flyHeight", flyHeight);
   f.Get("maxCount", maxCount);
+  // The scale's heights are the scene's: it may set where fill 0 and each tenth stand.
+  f.Get("StartPos", StartPos);
+  std::vector<float> heights;
+  if (f.Get("interval", heights)) {
+    if (heights.size() != interval.size()) f.Fail("field \"interval\": 10 heights, one a tenth");
+    std::copy(heights.begin(), heights.end(), interval.begin());
+  }
 }
 
 void GameControl::Awake() {
@@ -149,6 +162,7 @@ void GameControl::Start() {
   if (Frame::SoundManager* sound = Frame::SoundManager::instance()) {
     sound->PlayOnce(Constant::sound.Main01Music, 1.0f, true);
   }
+  if (fromTemplate_) CheckRoom();
   RefreshRoom();
   RefreshClients();
   Frame::Haptics::SetEnabled(GameData::Instance().jsonData.PlayerData.shake);
@@ -156,6 +170,7 @@ void GameControl::Start() {
 
 void GameControl::OnDestroy() {
   Frame::Task::Cancel(fadeTask);
+  Frame::Task::Cancel(rodDropTask_);
   pourSeq.Kill();
   if (CustomerQueue* q = CustomerQueue::Instance()) q->leaveSeq.Kill();
   SingletonMono<GameControl>::OnDestroy();
@@ -194,6 +209,7 @@ void GameControl::Init() {
   if (plat::FractureManager* manager = plat::FractureManager::Find(engine())) {
     engine().scene().Destroy(manager->gameObject());
   }
+  DressWorkingTools();
   GameTime = 0.0f;
   StartTiming = false;
   materialInfo.clear();
@@ -224,11 +240,14 @@ void GameControl::Update() {
       if (m && m->transform()->childCount() > 0) PullDown(m->transform());
     }
   }
-  if (state_ == GameState::Choose && input.GetMouseButtonUp(0)) Choose();
+  if (state_ == GameState::Choose && input.GetMouseButtonUp(0) &&
+      !Frame::GameSystem::IsPointerOverUI()) {
+    Choose();
+  }
   if (StartTiming) GameTime += dt;
   StepIdle(dt);
   if (state_ == GameState::Palette) {
-    if (input.GetMouseButtonDown(0) && !Frame::GameSystem::IsClickUIBtn()) {
+    if (input.GetMouseButtonDown(0) && !Frame::GameSystem::IsPointerOverUI()) {
       ChoosePalette();
     } else if (input.GetMouseButtonUp(0)) {
       if (FragranceControl* held = fragranceControl.Get()) held->Back();
@@ -244,14 +263,27 @@ void GameControl::StepIdle(float dt) {
   if (waiting || talking) q->IdleStep(dt);
 }
 
+namespace {
+
+// The lit copy pulses about its middle, which lies on the button's middle whatever pivot the
+// button has.
+void CentreOver(plat::RectTransform* cut, plat::RectTransform* button) {
+  plat::Vec3 corners[4];
+  button->GetWorldCorners(corners);
+  cut->SetPivot(plat::Vec2(0.5f));
+  cut->SetPosition((corners[0] + corners[2]) * 0.5f);
+}
+
+}  // namespace
+
 void GameControl::LateUpdate() {
   if (!tutorialFix_) return;
   plat::Button* button = tutorialTarget_.Get();
   plat::Transform* tutorial = Tutorial.Get();
   if (!button || !tutorial || !tutorial->gameObject()->activeSelf()) return;
-  if (plat::Transform* cut = tutorial->Find("ClickButton")) {
-    cut->SetPosition(button->transform()->position());
-  }
+  auto* cut = dynamic_cast<plat::RectTransform*>(tutorial->Find("ClickButton"));
+  auto* target = dynamic_cast<plat::RectTransform*>(button->transform());
+  if (cut && target) CentreOver(cut, target);
 }
 
 void GameControl::TutorialGuid(bool show, plat::Button* button, bool fix) {
@@ -270,7 +302,7 @@ void GameControl::TutorialGuid(bool show, plat::Button* button, bool fix) {
   auto* buttonRect = dynamic_cast<plat::RectTransform*>(button->transform());
   if (cutRect && buttonRect) {
     cutRect->SetSizeDelta(buttonRect->rect().size());
-    cutRect->SetPosition(buttonRect->position());
+    CentreOver(cutRect, buttonRect);
   }
 }
 
@@ -306,50 +338,6 @@ void GameControl::OnEndUI() {
 void GameControl::DisableEndUI() {
   BottleControl* bottle = BottleControl::Instance();
   if (bottle && bottle->body) bottle->body->SetActive(false);
-}
-
-void GameControl::RefreshRoom() {
-  const Player& player = GameData::Instance().jsonData.PlayerData;
-  auto dress = [](std::vector<plat::Ref<plat::GameObject>>& parts, int level) {
-    for (size_t i = 0; i < parts.size(); ++i) {
-      Show(parts[i].Get(), static_cast<int>(i) + 1 == level);
-    }
-  };
-  dress(desks, player.desk);
-  dress(fornitures, player.furniture);
-  dress(decors, player.decor);
-}
-
-void GameControl::UpgradeRoom(int index) {
-  RefreshRoom();
-  const Player& player = GameData::Instance().jsonData.PlayerData;
-  std::vector<plat::Ref<plat::GameObject>>& parts =
-      index == 0 ? desks : (index == 1 ? fornitures : decors);
-  const int level = index == 0 ? player.desk : (index == 1 ? player.furniture : player.decor);
-  if (level < 1 || level > static_cast<int>(parts.size())) return;
-  plat::GameObject* part = parts[level - 1].Get();
-  if (!part) return;
-  part->SetActive(true);
-  plat::Transform* t = part->transform();
-  if (t->childCount() == 0) {
-    plat::Log::Error("家具：" + part->name() + "不存在子物体，无法播放特效");
-    return;
-  }
-  std::vector<plat::Ref<plat::GameObject>> effects;
-  for (int i = 0; i < t->childCount(); ++i) {
-    if (plat::Transform* fx = ChildAt(t->GetChild(i), 0)) {
-      fx->gameObject()->SetActive(true);
-      effects.emplace_back(fx->gameObject());
-    }
-  }
-  Frame::Task::After(2.0f, [effects] {
-    for (const auto& fx : effects) Show(fx.Get(), false);
-  });
-}
-
-void GameControl::ShowSkinCamera(bool show) {
-  if (show) SkinFirstEnter = true;
-  Show(SkinCamera.Get(), show);
 }
 
 RoleControl* GameControl::First() const {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/math.h"
+
 class Game;
 
 // A script line that cannot be run; the text starts with the file and line number.
@@ -14,10 +16,11 @@ class ScriptError : public std::runtime_error {
 };
 
 // A scripted run for tests and demos, one command a line ("#" starts a comment):
-//   wait SECONDS            let the game play that long
+//   wait SECONDS            let the game play that long (a finite number, 0 or more)
 //   tap PATH                tap the centre of the UI object at PATH through the pointer, or
 //                           the scene object at PATH where the main camera sees it
 //   press X Y / move X Y / release      the pointer, in canvas units from the lower left
+//   press PATH              the pointer goes down on the object at PATH, as tap finds it
 //   key escape              press and release a key (escape: back, or close the top screen)
 //   screenshot FILE.png     the next frame as a picture (needs a window)
 //   dump FILE.json          the live scene and UI tree
@@ -35,8 +38,9 @@ class ScriptRunner {
     std::string argument;
   };
 
-  // Reads and checks the whole script; throws ScriptError for the first bad line.
-  static ScriptRunner Load(const std::filesystem::path& file);
+  // Reads and checks the whole script; throws ScriptError for a folder or an unreadable file,
+  // for the first bad line, and for a screenshot in a run without a window.
+  static ScriptRunner Load(const std::filesystem::path& file, bool headless = false);
   static ScriptRunner Parse(const std::string& text, const std::string& name);
 
   // Runs the commands that are due before the next frame; false once the script is over.
@@ -47,6 +51,9 @@ class ScriptRunner {
  private:
   void Run(const Command& c, Game& game);
   [[noreturn]] void Fail(const Command& c, const std::string& what) const;
+  // Screen pixels of the middle of the UI object, or of the scene object as the main camera
+  // sees it, at the command's path.
+  plat::Vec2 ScreenPointOf(const Command& c, const std::string& verb, Game& game) const;
 
   std::string name_;
   std::vector<Command> commands_;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "data/game_data.h"
+#include "frame/get_phone_info_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/scene/game_object.h"
@@ -11,6 +13,7 @@
 #include "services/ad_video_play.h"
 #include "services/analyse_sdk.h"
 #include "services/analytics_log.h"
+#include "services/consent.h"
 #include "services/house_ad_card.h"
 #include "services/house_ad_provider.h"
 #include "services/social_sdk_starter.h"
@@ -38,12 +41,20 @@ void InstallServices(plat::Engine& engine, const std::filesystem::path& dataDir,
   call->networkName = settings.networkName;
   call->provider = std::make_shared<HouseAdProvider>(
       mode, settings.loadSeconds, settings.rewardedSeconds, settings.interstitialSeconds);
+  const std::optional<ConsentChoice> consent = Consent::Current();
+  call->SetPersonalisedAds(consent && consent->personalisedAds);
   plat::Log::Info(std::string("ads: house ads, mode ") + ToString(mode));
 
   auto* analyse = scene.CreateObject("AnalyseSDK", root->transform())->AddComponent<AnalyseSDK>();
   analyse->DevKey_Googleplay = settings.DevKey_Googleplay;
 
   scene.CreateObject("SocialSdkStarter", root->transform())->AddComponent<SocialSdkStarter>();
+
+  Frame::GetPhoneInfoManager::Settings device;
+  device.dataDir = dataDir;
+  device.storePage = settings.storePage;
+  device.shake = [] { return GameData::Instance().jsonData.PlayerData.shake; };
+  Frame::GetPhoneInfoManager::Configure(device);
 }
 
 void RegisterServiceComponents(plat::ComponentRegistry& registry) {

@@ -31,6 +31,8 @@ class LevelLink {
   virtual void OneBroken() = 0;
   // A reached scale mark of the palette blinks away.
   virtual void PicDisApear(int id) = 0;
+  // Where the palette's scale reads the fill fraction p, in the scale's frame.
+  virtual float MarkHeight(float p) const = 0;
   // The perfume bottle is full.
   virtual void BottlingEnd() = 0;
   // A candidate bottle for a perfume picture (a fresh copy when asked), and the tray's pick.

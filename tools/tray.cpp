@@ -153,5 +153,6 @@ void Tray::Choose(BottleControl* bottle) {
 void Tray::Update() {
   if (!engine().input().GetMouseButtonUp(0)) return;
   if (tools::LevelState() != GameState::Bottle1) return;
+  if (Frame::GameSystem::IsPointerOverUI()) return;
   if (BottleControl* bottle = BottleAt(engine().input().mousePosition())) Choose(bottle);
 }

@@ -21,8 +21,7 @@
 #include "services/ad_video_play.h"
 #include "services/game_analytics.h"
 #include "services/game_system.h"
-#include "tools/coin_fly_3d.h"
-#include "tools/coin_ui.h"
+#include "ui/coin_flight.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text.h"
 
@@ -69,7 +68,8 @@ float EndUI::ScoreToFactor(int star) {
 
 float EndUI::DayFactor() const {
   float factor = 0.0f;
-  for (int star : dayProcess) factor += ScoreToFactor(star);
+  // A customer sent away (0) adds nothing.
+  for (int star : dayProcess) factor += star > 0 ? ScoreToFactor(star) : 0.0f;
   return factor;
 }
 
@@ -116,6 +116,7 @@ void EndUI::Deserialize(plat::FieldReader& fields) {
   fields.GetRef("unlockStepPanel", unlockStepPanel);
   ReadRefList(fields, "unlockSteps", unlockSteps);
   fields.GetRef("stepTitle", stepTitle);
+  fields.GetRef("stepName", stepName);
   fields.GetRef("stepLightAnim", stepLightAnim);
   fields.GetRef("stepNextBtn", stepNextBtn);
   fields.GetRef("openBtn", openBtn);
@@ -258,7 +259,8 @@ void EndUI::AddLevel() {
     if (plat::Transform* slots = emojis.Get()) {
       for (int k = 0; k < slots->childCount(); ++k) {
         plat::GameObject* slot = slots->GetChild(k)->gameObject();
-        const bool used = k < static_cast<int>(dayProcess.size());
+        // A customer sent away leaves their slot empty.
+        const bool used = k < static_cast<int>(dayProcess.size()) && dayProcess[k] > 0;
         slot->SetActive(used);
         if (!used) continue;
         const int face = dayProcess[k] - 1;
@@ -359,28 +361,9 @@ void EndUI::RollInterstitial(bool allowed) {
   }
 }
 
-plat::Transform* EndUI::CoinParent() const {
-  GameControl* gc = GameControl::Instance();
-  if (plat::GameObject* counter = gc ? gc->coinUI.Get() : nullptr) return counter->transform();
-  CoinUI* ui = CoinUI::Instance();
-  return ui ? ui->transform() : nullptr;
-}
-
-plat::Vec3 EndUI::CoinTarget() const {
-  plat::Transform* counter = CoinParent();
-  if (!counter) return plat::Vec3(0.0f);
-  // The coins land on the counter's icon when it has one.
-  if (auto* ui = counter->gameObject()->GetComponent<CoinUI>()) {
-    if (plat::Image* icon = ui->coinImg.Get()) return icon->transform()->position();
-  }
-  return counter->position();
-}
-
 void EndUI::FlyCoins(plat::Transform* from, int count, int amount) {
-  CoinFly3D* fly = CoinFly3D::Instance();
-  if (!fly) return;
   const plat::Vec3 born = from ? from->position() : transform()->position();
-  fly->FlyUI(data, kCoinPath, count, born, CoinTarget(), CoinParent(), amount);
+  FlyCoinsToCounter(data, count, born, amount);
 }
 
 void EndUI::LevelReward(bool video) {

@@ -88,6 +88,7 @@ class EndUI : public UIBase {
   plat::Ref<plat::Animator> unlockStepPanel;
   std::vector<plat::Ref<plat::GameObject>> unlockSteps;  // named after their GameState
   plat::Ref<plat::GameObject> stepTitle;
+  plat::Ref<plat::Text> stepName;  // the new step's name, shown with its icon
   plat::Ref<plat::Animator> stepLightAnim;
   plat::Ref<plat::Button> stepNextBtn;
   plat::Ref<plat::Button> openBtn;
@@ -136,7 +137,6 @@ class EndUI : public UIBase {
   void ClickStepNext();
   void ClickPerfumeOk();
 
-  static constexpr const char* kCoinPath = "Prefabs/UI/Dollar";
   static constexpr float kBarSeconds = 0.6f;
 
   void Deserialize(plat::FieldReader& fields) override;
@@ -149,8 +149,6 @@ class EndUI : public UIBase {
 
  private:
   // Where reward coins land and the object they fly under: the coin counter.
-  plat::Transform* CoinParent() const;
-  plat::Vec3 CoinTarget() const;
   // The interstitial roll of a collected reward; allowed is the extra condition of the caller.
   void RollInterstitial(bool allowed);
   void FlyCoins(plat::Transform* from, int count, int amount);

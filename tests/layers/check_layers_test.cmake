@@ -1,5 +1,6 @@
 # The include check itself: on a small tree with an upward include, an include that climbs
-# out with "..", and includes that are fine, it must fail and name exactly the two bad files.
+# out with "..", code in a folder of no layer, and includes that are fine, it must fail and
+# name exactly the three bad files.
 # Run: cmake -DCHECK=<check_layers.cmake> -DWORK=<scratch folder> -P check_layers_test.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
@@ -8,6 +9,7 @@ file(WRITE ${WORK}/platform/core/engine.cpp "#include \"core/game.h\"\n")
 file(WRITE ${WORK}/frame/utils.cpp "#include \"../platform/core/math.h\"\n")
 file(WRITE ${WORK}/core/game.h "#include \"platform/core/math.h\"\n#include \"ui/ui_manager.h\"\n")
 file(WRITE ${WORK}/tests/platform/math_test.cpp "#include \"tests/support/test_support.h\"\n")
+file(WRITE ${WORK}/web/page.cpp "#include \"platform/core/math.h\"\n")
 
 execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${WORK} -P ${CHECK}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -17,7 +19,8 @@ endif()
 foreach(expected
     "platform/core/engine.cpp: includes \"core/game.h\", but platform/ sees only platform"
     "frame/utils.cpp: \"../platform/core/math.h\" climbs out of its folder"
-    "2 include(s) point up a layer")
+    "web/page.cpp: its folder is in no layer"
+    "3 include(s) or file(s) break the layers")
   string(FIND "${out}" "${expected}" at)
   if(at LESS 0)
     message(FATAL_ERROR "the check did not say: ${expected}\nIt said:\n${out}")

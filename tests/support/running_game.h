@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "core/game.h"
 #include "data/game_data.h"
 #include "platform/scene/scene.h"
+#include "services/consent.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_taps.h"
 #include "ui/ui_manager.h"
@@ -59,6 +63,16 @@ class RunningGameTest : public ::testing::Test {
     ASSERT_TRUE(QueueTapOn(game->engine(), o)) << path;
     Seconds(2 * Game::kHeadlessStep);
   }
+  // Answers the first start's privacy card on the main screen, as a player would; until then
+  // nothing reaches the analytics log. A game on a folder answered before has no card.
+  void AnswerConsent(bool yes) {
+    if (Consent::Current()) return;
+    plat::GameObject* b = game->engine().scene().Find(
+        std::string("Canvas/UIPanel/MainUI/ConsentUI/Panel/") + (yes ? "YesBtn" : "NoBtn"));
+    ASSERT_NE(b, nullptr) << "the privacy card is not on screen";
+    ASSERT_TRUE(QueueTapOn(game->engine(), b));
+    Seconds(2 * Game::kHeadlessStep);
+  }
   std::string TopScreen() {
     auto top = UIManager::Instance()->CurrentUI();
     return top ? top->Name : "";
@@ -71,6 +85,18 @@ class RunningGameTest : public ::testing::Test {
     Player saved = player();
     GameData::Instance().jsonData = copy;
     return saved;
+  }
+
+  // The analytics events of one type logged so far in this data folder, in order.
+  std::vector<nlohmann::json> Events(const std::string& type) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(dir.path() / "analytics.jsonl");
+    std::string line;
+    while (std::getline(in, line)) {
+      nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+      if (!j.is_discarded() && j.value("type", "") == type) out.push_back(j);
+    }
+    return out;
   }
 
   TempDir dir;
