@@ -1,10 +1,7 @@
 #include "platform/core/background_work.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <chrono>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -46,12 +43,6 @@ Slices& TheSlices() {
   return slices;
 }
 
-#if defined(__linux__)
-std::mutex gCoresMutex;
-cpu_set_t gAllowedCores;
-std::atomic<bool> gRemembered{false};
-#endif
-
 }  // namespace
 
 BackgroundWork::BackgroundWork(std::function<void()> work, Mode mode)
@@ -71,7 +62,6 @@ BackgroundWork BackgroundWork::InSteps(std::function<bool()> step, Mode mode) {
     return w;
   }
   w.thread_ = std::thread([job = w.job_] {
-    UseAllowedCores();  // not only the game thread's share of the cores
     while (!job->stopping.load(std::memory_order_acquire) && job->RunPiece()) {
     }
   });
@@ -134,32 +124,5 @@ int BackgroundWork::RunSlices(double seconds) {
 }
 
 bool BackgroundWork::SlicesPending() { return !TheSlices().pending.empty(); }
-
-#if defined(__linux__)
-void RememberAllowedCores() {
-  std::lock_guard lock(gCoresMutex);
-  if (gRemembered) return;
-  cpu_set_t cores;
-  CPU_ZERO(&cores);
-  if (sched_getaffinity(0, sizeof cores, &cores) != 0) return;
-  gAllowedCores = cores;
-  gRemembered = true;
-}
-
-void UseAllowedCores() {
-  if (!gRemembered) return;
-  cpu_set_t cores;
-  {
-    std::lock_guard lock(gCoresMutex);
-    cores = gAllowedCores;
-  }
-  // Best effort: should it fail, the thread keeps the share, which is slower but sound.
-  (void)sched_setaffinity(0, sizeof cores, &cores);
-}
-#else
-// Nothing narrows threads where the cores cannot be chosen.
-void RememberAllowedCores() {}
-void UseAllowedCores() {}
-#endif
 
 }  // namespace plat
