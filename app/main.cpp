@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: olfactra [--data-dir DIR] [--assets DIR] [--lang zh|en] [--window WxH]\n"
     "                [--headless] [--frames N] [--seed S] [--screenshot FILE.png]\n"
-    "                [--script FILE] [--stats] [--ads fill|nofill|off]";
+    "                [--script FILE] [--stats] [--ads fill|nofill|off]\n"
+    "                [--autoplay N] [--skill perfect|sloppy] [--shots DIR]";
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
@@ -38,6 +39,7 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
 
 GameOptions Parse(int argc, char** argv) {
   GameOptions o;
+  bool skillGiven = false;
   std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -85,6 +87,16 @@ GameOptions Parse(int argc, char** argv) {
       const auto mode = ParseAdMode(value());
       if (!mode) throw BadArgs{"--ads takes fill, nofill or off"};
       o.ads = *mode;
+    } else if (a == "--autoplay") {
+      if (!ParseInt(value(), 1, 1000000, n)) throw BadArgs{"--autoplay takes a number of levels"};
+      o.autoplay = static_cast<int>(n);
+    } else if (a == "--skill") {
+      const auto skill = ParseAutoplaySkill(value());
+      if (!skill) throw BadArgs{"--skill takes perfect or sloppy"};
+      o.skill = *skill;
+      skillGiven = true;
+    } else if (a == "--shots") {
+      o.shots = value();
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--screenshot") {
@@ -96,6 +108,15 @@ GameOptions Parse(int argc, char** argv) {
       throw BadArgs{"unknown argument " + a};
     }
   }
+  if (skillGiven && o.autoplay == 0) throw BadArgs{"--skill needs --autoplay N"};
+  if (!o.shots.empty() && (o.autoplay == 0 || o.headless)) {
+    throw BadArgs{"--shots needs --autoplay N and a window"};
+  }
+  if (o.autoplay > 0 && !o.script.empty()) {
+    throw BadArgs{"--autoplay and --script cannot be combined"};
+  }
+  // The built-in player's runs repeat exactly: without a seed they take the first one.
+  if (o.autoplay > 0 && !o.seed) o.seed = 1;
   return o;
 }
 
@@ -125,6 +146,7 @@ int main(int argc, char** argv) {
     game.Boot();
     game.Run(&g_stop);
     if (options.stats) std::printf("%s\n", game.StatsLine().c_str());
+    if (const int status = game.exitStatus(); status != 0) return status;
   } catch (const StartError& e) {
     std::fprintf(stderr, "olfactra: %s\n", e.what());
     return e.code;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "core/autoplay/auto_player.h"
 #include "core/customer_components.h"
 #include "core/game_control.h"
 #include "core/game_manager.h"
@@ -19,29 +20,29 @@
 #include "frame/frame_components.h"
 #include "frame/game_system.h"
 #include "frame/sound_manager.h"
-#include "platform/audio/audio_source.h"
-#include "platform/audio/audio_system.h"
 #include "platform/anim/anim_components.h"
 #include "platform/anim/particle_world.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/host.h"
-#include "platform/render/renderer.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
 #include "platform/fracture/fracture_components.h"
 #include "platform/physics/physics_components.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/templates.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/ui/ui_components.h"
+#include "platform/view/camera.h"
+#include "platform/view/render_system.h"
 #include "services/install_services.h"
 #include "tools/camera_components.h"
 #include "tools/coin_components.h"
 #include "tools/tool_registration.h"
 #include "ui/prompt.h"
 #include "ui/screen_components.h"
-#include "platform/view/camera.h"
-#include "platform/view/render_system.h"
-#include "platform/core/log.h"
-#include "platform/core/prefs_store.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/templates.h"
 
 namespace fs = std::filesystem;
 
@@ -80,6 +81,7 @@ void RegisterGameComponents(plat::ComponentRegistry& registry) {
 Game::Game(GameOptions options) : options_(std::move(options)) {}
 
 Game::~Game() {
+  autoplay_.reset();
   if (engine_) engine_->NotifyQuit();
   engine_.reset();  // the renderer goes with the engine, before the window
   render_.reset();
@@ -159,7 +161,20 @@ void Game::Boot() {
   } catch (const plat::AssetError& e) {
     throw StartError(3, e.what());
   }
+
+  if (options_.autoplay > 0) {
+    AutoPlayer::Options ao;
+    ao.levels = options_.autoplay;
+    ao.skill = options_.skill;
+    ao.seed = options_.seed.value_or(1);
+    ao.drawHand = !host_->headless();
+    ao.shots = options_.shots;
+    ao.screenshot = [this](const fs::path& file) { RequestScreenshot(file); };
+    autoplay_ = std::make_unique<AutoPlayer>(*engine_, ao, stdout);
+  }
 }
+
+int Game::exitStatus() const { return autoplay_ ? autoplay_->exitStatus() : 0; }
 
 void Game::Frame(float dt) {
   try {
@@ -202,6 +217,7 @@ void Game::Run(const volatile std::sig_atomic_t* stop) {
       // A headless script ends the run; a window stays open to play on.
       if (!scripted && (host_->headless() || engine_->quitRequested())) break;
     }
+    if (autoplay_ && !autoplay_->Step()) break;
     Frame(dt);
     // The start-up work (tables, templates, sound synthesis) frees far more than it keeps;
     // give that back to the system once the first frames are up.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/autoplay/autoplay_skill.h"
 #include "data/save/json_data.h"
 #include "services/ad_mode.h"
 
@@ -33,8 +34,12 @@ struct GameOptions {
   std::filesystem::path script;      // a scripted run (see ScriptRunner)
   bool stats = false;                // collect frame times for StatsLine()
   AdMode ads = AdMode::Fill;         // what the local ad provider does
+  int autoplay = 0;                  // levels the built-in player plays; 0: a person plays
+  AutoplaySkill skill = AutoplaySkill::Perfect;
+  std::filesystem::path shots;  // the built-in player's pictures of each step (a window only)
 };
 
+class AutoPlayer;
 class ScriptRunner;
 
 // A start that cannot go on; the text says which file or folder and why.
@@ -67,6 +72,8 @@ class Game {
   void Run(const volatile std::sig_atomic_t* stop = nullptr);
   // Tells the game it is closing (quit handlers run once).
   void Quit();
+  // What the process should end with: 0, or the built-in player's status when a step stuck.
+  int exitStatus() const;
   // Writes a picture of the next frame drawn.
   void RequestScreenshot(std::filesystem::path file) { pendingShot_ = std::move(file); }
   // One JSON line: frames, frame time median, p95 and max in ms, peak resident memory in MB.
@@ -96,6 +103,7 @@ class Game {
   std::unique_ptr<plat::Engine> engine_;
   std::shared_ptr<plat::RenderSystem> render_;
   std::unique_ptr<ScriptRunner> script_;
+  std::unique_ptr<AutoPlayer> autoplay_;
   std::filesystem::path pendingShot_;
   std::vector<float> frameMs_;
   int framesRun_ = 0;
