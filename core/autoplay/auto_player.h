@@ -72,6 +72,10 @@ class AutoPlayer {
   plat::Routine PlayPalette();
   plat::Routine PourUntilMark(plat::Ref<plat::GameObject> bottle, plat::Ref<plat::GameObject> mark,
                               bool last);
+  // Holds a fragrance bottle over the bowl until the mark starts to blink, or, without a mark,
+  // for `seconds` of pouring; a bottle that runs dry is put back and picked up again.
+  plat::Routine HoldBottle(plat::Ref<plat::GameObject> bottle, plat::Ref<plat::GameObject> mark,
+                           float seconds);
   plat::Routine PlayChoose();
   plat::Routine PlayBroken();
   plat::Routine PlayGrind();

@@ -36,10 +36,11 @@ class Habits {
   // The mistakes of a sloppy player; a perfect one makes none.
   bool PicksWrongPerfume() { return Sloppy(0.15f); }
   bool PicksWrongMaterial() { return Sloppy(0.3f); }
+  bool PicksWrongFragrance() { return Sloppy(0.3f); }
   bool PoursPastMark() { return Sloppy(0.35f); }
   bool AddsTooMuchWater() { return Sloppy(0.4f); }
   bool PicksWrongBottle() { return Sloppy(0.25f); }
-  bool TapsQteLate() { return Sloppy(0.3f); }
+  bool TapsQteLate() { return Sloppy(0.35f); }
   bool SendsVipAway() { return Sloppy(0.5f); }
 
  private:

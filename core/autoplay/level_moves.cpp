@@ -43,8 +43,8 @@ constexpr double kDropLands = 1.3;
 // A held gesture is pictured this long into the hold.
 constexpr double kShotAfter = 0.8;
 // A quick-time button lives four seconds; a late player may wait past that.
-constexpr float kQteLateMin = 1.5f;
-constexpr float kQteLateMax = 5.0f;
+constexpr float kQteLateMin = 2.5f;
+constexpr float kQteLateMax = 6.0f;
 
 plat::Ref<plat::GameObject> ObjectOf(const plat::Component* c) {
   return plat::Ref<plat::GameObject>(c ? c->gameObject() : nullptr);
@@ -241,15 +241,41 @@ plat::Routine AutoPlayer::PlayPalette() {
     Note("mark " + (d.mark ? d.mark->Path() : "?") + " wants " +
          (d.bottle ? d.bottle->Path() : "none"));
   }
+  std::vector<plat::Ref<plat::GameObject>> bottles;
+  for (int k = 0; slots && k < slots->childCount(); ++k) {
+    plat::Transform* slot = slots->GetChild(k);
+    if (slot->childCount() > 0 && slot->GetChild(0)->gameObject()->GetComponent<FragranceControl>()) {
+      bottles.emplace_back(slot->GetChild(0)->gameObject());
+    }
+  }
   for (size_t i = 0; i < doses.size() && LevelStep() == GameState::Palette; ++i) {
-    if (!doses[i].bottle) continue;
-    co_await PourUntilMark(doses[i].bottle, doses[i].mark, i + 1 == doses.size());
+    plat::Ref<plat::GameObject> bottle = doses[i].bottle;
+    // A new player now and then takes the bottle beside the right one.
+    std::vector<plat::Ref<plat::GameObject>> others;
+    for (const auto& b : bottles) {
+      if (b != bottle) others.push_back(b);
+    }
+    if (!others.empty() && (!bottle || habits_.PicksWrongFragrance())) {
+      bottle = others[static_cast<size_t>(habits_.Between(0, static_cast<int>(others.size()) - 1))];
+    }
+    if (!bottle) continue;
+    co_await PourUntilMark(bottle, doses[i].mark, i + 1 == doses.size());
   }
   co_await TapNextUntilStepEnds(GameState::Palette);
 }
 
 plat::Routine AutoPlayer::PourUntilMark(plat::Ref<plat::GameObject> bottle,
                                         plat::Ref<plat::GameObject> mark, bool last) {
+  co_await HoldBottle(bottle, mark, 0.0f);
+  // A new player tips a little more in after the mark.
+  if (!last && habits_.PoursPastMark()) {
+    co_await HoldBottle(bottle, plat::Ref<plat::GameObject>(), habits_.Uniform(1.0f, 1.8f));
+  }
+}
+
+plat::Routine AutoPlayer::HoldBottle(plat::Ref<plat::GameObject> bottle,
+                                     plat::Ref<plat::GameObject> mark, float seconds) {
+  // A mark is reached once it starts to blink away; without a mark the hold lasts `seconds`.
   auto reached = [&mark] {
     const plat::Image* icon = FirstImage(mark.Get());
     return !icon || !ScreenView::Shown(mark.Get()) || icon->color().a < kMarkReachedAlpha;
@@ -259,11 +285,12 @@ plat::Routine AutoPlayer::PourUntilMark(plat::Ref<plat::GameObject> bottle,
     const plat::Transform* s = fc ? fc->Liquid.Get() : nullptr;
     return s ? s->gameObject() : nullptr;
   };
-  const bool overshoot = !last && habits_.PoursPastMark();
-  while (bottle && !reached() && LevelStep() == GameState::Palette) {
+  const bool timed = !mark;
+  double poured = 0.0;
+  auto done = [&] { return timed ? poured >= seconds : reached(); };
+  while (bottle && !done() && LevelStep() == GameState::Palette) {
     // A bottle on its way back to its slot cannot be picked up yet.
     while (bottle && !AtHome(bottle->transform())) co_await plat::NextFrame{};
-    bool pressed = false;
     co_await WaitCameraStill();
     co_await Think();
     std::optional<plat::Vec2> at = view_.SceneTapPoint(bottle.Get());
@@ -275,32 +302,28 @@ plat::Routine AutoPlayer::PourUntilMark(plat::Ref<plat::GameObject> bottle,
     co_await Glide(*at, 0.1f + glm::length(*at - hand_.position()) / 1800.0f);
     Note("hold " + bottle->Path());
     hand_.Press(*at);
-    pressed = true;
     co_await plat::NextFrame{};
     const double heldSince = Now(engine_);
     double dryFrom = -1.0;
-    while (!reached() && LevelStep() == GameState::Palette) {
+    while (!done() && LevelStep() == GameState::Palette) {
       if (Now(engine_) - heldSince > kShotAfter) Shot();
       const plat::GameObject* s = stream();
       const bool pouring = s && s->activeInHierarchy();
+      if (pouring) poured += engine_.time().deltaTime;
       if (pouring || Now(engine_) - heldSince < 1.0) {
         dryFrom = -1.0;
       } else if (dryFrom < 0.0) {
         dryFrom = Now(engine_);
       } else if (Now(engine_) - dryFrom > kDryAfter) {
         Note("the bottle has run dry");
-        break;  // it has run dry: put it back and pick it up again
+        break;  // put it back and pick it up again
       }
       co_await plat::NextFrame{};
     }
-    if (reached() && overshoot)
-      co_await plat::WaitSeconds{habits_.Uniform(0.8f, 2.0f)};
-    else if (reached())
-      co_await plat::WaitSeconds{habits_.Uniform(0.0f, 0.05f)};
-    if (pressed) {
-      hand_.Release();
-      co_await plat::NextFrame{};
-    }
+    // The finger lifts as soon as the eye sees the mark go.
+    if (done()) co_await plat::WaitSeconds{habits_.Uniform(0.05f, 0.15f)};
+    hand_.Release();
+    co_await plat::NextFrame{};
   }
 }
 
@@ -355,6 +378,10 @@ plat::Routine AutoPlayer::PlayChoose() {
   for (const auto& r : recipe) names += " [" + r + "]";
   Note("recipe needs" + names + " of " + std::to_string(needed.size() + unneeded.size()));
   std::vector<plat::Ref<plat::GameObject>> picks = needed;
+  // A wrong pick is one of the materials in plain sight.
+  std::erase_if(unneeded, [this](const plat::Ref<plat::GameObject>& m) {
+    return !view_.SceneTapPoint(m.Get());
+  });
   if (!unneeded.empty() && habits_.PicksWrongMaterial()) {
     const auto wrong =
         unneeded[static_cast<size_t>(habits_.Between(0, static_cast<int>(unneeded.size()) - 1))];
