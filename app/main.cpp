@@ -11,6 +11,7 @@
 #endif
 
 #include "core/game.h"
+#include "platform/core/content_dir.h"
 
 namespace {
 
@@ -18,7 +19,44 @@ constexpr const char* kUsage =
     "usage: olfactra [--data-dir DIR] [--assets DIR] [--lang zh|en] [--window WxH]\n"
     "                [--headless] [--frames N] [--seed S] [--screenshot FILE.png]\n"
     "                [--script FILE] [--stats] [--ads fill|nofill|off]\n"
-    "                [--autoplay N] [--skill perfect|sloppy] [--shots DIR]";
+    "                [--autoplay N] [--skill perfect|sloppy] [--shots DIR]\n"
+    "                [--version] [--help]";
+
+std::string VersionLine() {
+  std::string line = std::string("olfactra ") + OLFACTRA_VERSION;
+  if (*OLFACTRA_COMMIT) line += std::string(" (commit ") + OLFACTRA_COMMIT + ")";
+  return line;
+}
+
+// Every option on one screen of 80 columns by 24 lines.
+void PrintHelp() {
+  std::printf(
+      "usage: olfactra [OPTION]...\n"
+      "Olfactra %s: make perfumes by hand for the customers of a cosy shop.\n"
+      "\n"
+      "  --data-dir DIR         the save and the analytics log\n"
+      "                         (default %s)\n"
+      "  --assets DIR           the game's content (default %s)\n"
+      "  --lang zh|en           switch the display language (kept in the save)\n"
+      "  --window WxH           window size (default: the last run's, else 540x960)\n"
+      "  --headless             no window, no sound device; fixed 60 Hz clock, flat out\n"
+      "  --frames N             stop after N frames\n"
+      "  --seed S               seed of the game's random draws, for repeatable runs\n"
+      "  --screenshot FILE.png  after the last of --frames N, save the window's picture\n"
+      "  --script FILE          a scripted run: wait, tap, press, move, release, key,\n"
+      "                         screenshot, dump, send, measure, quit (see the README)\n"
+      "  --stats                at exit, one JSON line of frame times and peak memory\n"
+      "  --ads fill|nofill|off  house ads: show a card, fail each load, or never load\n"
+      "  --autoplay N           the built-in player plays N levels (--skill perfect|sloppy;\n"
+      "                         --shots DIR: a picture of each step, with a window)\n"
+      "  --version              print the version and exit\n"
+      "  --help, -h             print this help and exit\n"
+      "\n"
+      "Keys: Escape goes back or closes the top screen; F11 switches fullscreen.\n"
+      "Exit status: 0 done, 1 no window could be opened, 2 bad arguments or script\n"
+      "line, 3 bad content or an unusable data directory, 4 a played step did not end.\n",
+      OLFACTRA_VERSION, DefaultDataDir().c_str(), plat::DefaultAssetsDir().c_str());
+}
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
@@ -81,6 +119,7 @@ GameOptions Parse(int argc, char** argv) {
       }
       o.windowWidth = static_cast<int>(w);
       o.windowHeight = static_cast<int>(h);
+      o.windowSizeGiven = true;
     } else if (a == "--script") {
       o.script = value();
     } else if (a == "--ads") {
@@ -102,7 +141,10 @@ GameOptions Parse(int argc, char** argv) {
     } else if (a == "--screenshot") {
       o.screenshot = value();
     } else if (a == "--help" || a == "-h") {
-      std::puts(kUsage);
+      PrintHelp();
+      std::exit(0);
+    } else if (a == "--version") {
+      std::puts(VersionLine().c_str());
       std::exit(0);
     } else {
       throw BadArgs{"unknown argument " + a};

@@ -22,12 +22,14 @@
 #include "frame/sound_manager.h"
 #include "platform/anim/anim_components.h"
 #include "platform/anim/particle_world.h"
+#include "platform/assets/sprite_library.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/host.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
+#include "platform/core/window_placement.h"
 #include "platform/fracture/fracture_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/renderer.h"
@@ -106,6 +108,13 @@ void Game::Boot() {
     plat::WindowOptions wo;
     wo.width = options_.windowWidth;
     wo.height = options_.windowHeight;
+    if (auto kept = plat::ReadWindowPlacement(dataDir_ / kWindowFileName)) {
+      wo.position = glm::ivec2(kept->x, kept->y);
+      if (!options_.windowSizeGiven) {
+        wo.width = kept->width;
+        wo.height = kept->height;
+      }
+    }
     std::string error;
     host_ = plat::SdlHost::Create(wo, error);
     if (!host_) throw StartError(1, error);
@@ -116,6 +125,11 @@ void Game::Boot() {
   eo.assetsDir = options_.assetsDir;
   eo.screenWidth = options_.windowWidth;
   eo.screenHeight = options_.windowHeight;
+  if (auto* sdl = dynamic_cast<plat::SdlHost*>(host_.get())) {
+    // The window may have opened at the size the last run kept, or shrunk to fit the screen.
+    eo.screenWidth = sdl->window().WindowSize().x;
+    eo.screenHeight = sdl->window().WindowSize().y;
+  }
   eo.seed = options_.seed.value_or(0);
   engine_ = std::make_unique<plat::Engine>(eo);
   render_ = std::make_shared<plat::RenderSystem>(host_->TakeRenderer(), !host_->headless());
@@ -131,6 +145,13 @@ void Game::Boot() {
   const fs::path assets = engine_->resources().assetsDir();
   if (!fs::is_directory(assets / "configs")) {
     throw StartError(3, "no game content at " + assets.string() + " (configs/ is missing)");
+  }
+  if (!host_->headless()) {
+    std::vector<uint8_t> icon;
+    int w = 0, h = 0;
+    if (plat::SpriteLibrary::ReadPixels(assets, "Sprites/App/Icon", icon, w, h)) {
+      host_->SetIcon(icon, w, h);
+    }
   }
 
   std::string why;
@@ -206,6 +227,15 @@ void Game::Run(const volatile std::sig_atomic_t* stop) {
          (options_.frames < 0 || framesRun_ < options_.frames)) {
     const auto start = Clock::now();
     if (!host_->Pump(*engine_)) break;
+    if (host_->paused()) {
+      // Nothing plays in the background; the window only shows its last frame again.
+      if (host_->exposed()) {
+        render_->DrawNow();
+        host_->Present();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
+    }
     render_->SetDrawableSize(host_->drawableWidth(), host_->drawableHeight());
     const float dt = host_->NextDelta();
     if (scripted) {
@@ -214,8 +244,11 @@ void Game::Run(const volatile std::sig_atomic_t* stop) {
       } catch (const ScriptError& e) {
         throw StartError(2, e.what());
       }
-      // A headless script ends the run; a window stays open to play on.
-      if (!scripted && (host_->headless() || engine_->quitRequested())) break;
+      // A headless script ends the run; a window stays open to play on. A screenshot asked
+      // for just before the end still gets its frame.
+      if (!scripted && pendingShot_.empty() && (host_->headless() || engine_->quitRequested())) {
+        break;
+      }
     }
     if (autoplay_ && !autoplay_->Step()) break;
     Frame(dt);
@@ -271,5 +304,17 @@ void Game::WriteScreenshot(const std::filesystem::path& file) {
 }
 
 void Game::Quit() {
+  KeepWindowPlacement();
   if (engine_) engine_->NotifyQuit();
+}
+
+void Game::KeepWindowPlacement() {
+  if (!host_) return;
+  const auto placement = host_->placement();
+  if (!placement) return;
+  const fs::path file = dataDir_ / kWindowFileName;
+  if (plat::ReadWindowPlacement(file) == placement) return;
+  if (!plat::WriteWindowPlacement(file, *placement)) {
+    plat::Log::Warning("cannot keep the window's place in " + file.string());
+  }
 }

@@ -30,6 +30,7 @@ struct GameOptions {
   std::optional<Language> language;
   int windowWidth = 540;
   int windowHeight = 960;
+  bool windowSizeGiven = false;      // --window: this size, not the one the last run kept
   std::filesystem::path screenshot;  // written after the last frame of --frames
   std::filesystem::path script;      // a scripted run (see ScriptRunner)
   bool stats = false;                // collect frame times for StatsLine()
@@ -93,9 +94,12 @@ class Game {
   static constexpr float kHeadlessStep = 1.0f / 60.0f;
   static constexpr int kTrimAfterFrames = 30;
   static constexpr const char* kSaveFileName = "olfactra.db";
+  // Where the window was when the last run ended, beside the save.
+  static constexpr const char* kWindowFileName = "window.json";
 
  private:
   void ApplyLanguageOption();
+  void KeepWindowPlacement();
 
   GameOptions options_;
   std::filesystem::path dataDir_;

@@ -91,6 +91,7 @@ void GameManager::PrepareScene() {
 }
 
 void GameManager::Update() {
+  if (engine().input().GetKeyDown(plat::Key::Escape)) UIManager::Instance()->Back();
   if (!TheHub().update.empty()) TheHub().update.Invoke();
 }
 

@@ -75,6 +75,9 @@ ScriptRunner ScriptRunner::Parse(const std::string& text, const std::string& nam
       if (!ReadFloat(in, c.x) || !ReadFloat(in, c.y)) bad(word + " takes X Y in canvas units");
     } else if (word == "release") {
       c.kind = Command::Kind::Release;
+    } else if (word == "key") {
+      c.kind = Command::Kind::Key;
+      if (!(in >> c.argument) || c.argument != "escape") bad("key takes escape");
     } else if (word == "screenshot" || word == "dump") {
       c.kind = word == "dump" ? Command::Kind::Dump : Command::Kind::Screenshot;
       c.argument = Rest(in);
@@ -163,6 +166,7 @@ void ScriptRunner::Run(const Command& c, Game& game) {
     case Command::Kind::Press: engine.input().QueuePress(toScreen({c.x, c.y})); break;
     case Command::Kind::Move: engine.input().QueueMove(toScreen({c.x, c.y})); break;
     case Command::Kind::Release: engine.input().QueueRelease(); break;
+    case Command::Kind::Key: engine.input().QueueKey(plat::Key::Escape); break;
     case Command::Kind::Screenshot: game.RequestScreenshot(c.argument); break;
     case Command::Kind::Dump: {
       std::ofstream out(c.argument);

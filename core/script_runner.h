@@ -18,6 +18,7 @@ class ScriptError : public std::runtime_error {
 //   tap PATH                tap the centre of the UI object at PATH through the pointer, or
 //                           the scene object at PATH where the main camera sees it
 //   press X Y / move X Y / release      the pointer, in canvas units from the lower left
+//   key escape              press and release a key (escape: back, or close the top screen)
 //   screenshot FILE.png     the next frame as a picture (needs a window)
 //   dump FILE.json          the live scene and UI tree
 //   send TYPE               post a message of that type on the game's bus, as a tool would
@@ -26,7 +27,7 @@ class ScriptError : public std::runtime_error {
 class ScriptRunner {
  public:
   struct Command {
-    enum class Kind { Wait, Tap, Press, Move, Release, Screenshot, Dump, Send, Measure, Quit };
+    enum class Kind { Wait, Tap, Press, Move, Release, Key, Screenshot, Dump, Send, Measure, Quit };
     Kind kind;
     int line;
     float seconds = 0.0f;

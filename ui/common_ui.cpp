@@ -25,3 +25,5 @@ void CommonUI::ClickClose() {
   UIManager::Instance()->CloseUIThen([] { UIManager::Instance()->OpenUI(Constant::MainUI); });
   PlayClick();
 }
+
+plat::Button* CommonUI::BackButton() const { return closeBtn.Get(); }

@@ -17,6 +17,7 @@ class CommonUI : public UIBase {
 
   // Closes the current screen and opens the main screen once the close has finished.
   virtual void ClickClose();
+  plat::Button* BackButton() const override;
 
   void Deserialize(plat::FieldReader& fields) override;
   void OnEnable() override;

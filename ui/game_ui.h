@@ -107,6 +107,7 @@ class GameUI : public UIBase, public Frame::IMessage {
   void ShowSpray();
   void ClickDone();
   void ClickClose();
+  plat::Button* BackButton() const override;
   void SwitchNextBtn(bool open);
   void SwitchPreview(bool open);
   void SwitchPerfume(bool open, bool bottle);

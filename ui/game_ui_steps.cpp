@@ -316,6 +316,8 @@ void GameUI::ClickDone() {
   UIManager::Instance()->CloseUIThen([] { UIManager::Instance()->OpenUI(Constant::EndUI); });
 }
 
+plat::Button* GameUI::BackButton() const { return closeBtn.Get(); }
+
 void GameUI::ClickClose() {
   UIManager::Instance()->CloseUIThen([] { UIManager::Instance()->OpenUI(Constant::MainUI); });
   PlayClick();

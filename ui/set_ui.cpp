@@ -2,6 +2,7 @@
 
 #include "core/constant.h"
 #include "data/game_data.h"
+#include "frame/game_system.h"
 #include "frame/sound_manager.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/templates.h"
@@ -13,6 +14,7 @@ void SetUI::Deserialize(plat::FieldReader& fields) {
   fields.GetRef("closeBtn", closeBtn);
   fields.GetRef("sound", sound);
   fields.GetRef("shake", shake);
+  fields.GetRef("language", language);
 }
 
 void SetUI::Start() { RegisterButtons(); }
@@ -23,6 +25,7 @@ void SetUI::RegisterButtons() {
   if (plat::Button* b = closeBtn.Get()) b->onClick.AddListener([this] { ClickClose(); });
   if (plat::Button* b = shake.Get()) b->onClick.AddListener([this] { ClickShake(); });
   if (plat::Button* b = sound.Get()) b->onClick.AddListener([this] { ClickSound(); });
+  if (plat::Button* b = language.Get()) b->onClick.AddListener([this] { ClickLanguage(); });
 }
 
 void SetUI::Show(plat::Button* button, bool on) {
@@ -44,6 +47,7 @@ void SetUI::RefreshInfo() {
   const Player& p = GameData::Instance().jsonData.PlayerData;
   Show(sound.Get(), p.sound);
   Show(shake.Get(), p.shake);
+  Show(language.Get(), p.language == Language::En);
 }
 
 void SetUI::ClickSound() {
@@ -66,7 +70,17 @@ void SetUI::ClickShake() {
   GameData::Instance().SaveJson();
 }
 
+void SetUI::ClickLanguage() {
+  Player& p = GameData::Instance().jsonData.PlayerData;
+  p.language = p.language == Language::En ? Language::Ch : Language::En;
+  Show(language.Get(), p.language == Language::En);
+  GameData::Instance().SaveJson();
+  Frame::GameSystem::SendMessage(Constant::Message_Language);
+}
+
 void SetUI::ClickClose() {
   UIManager::Instance()->CloseUI();
   PlayClick();
 }
+
+plat::Button* SetUI::BackButton() const { return closeBtn.Get(); }

@@ -7,9 +7,10 @@ namespace plat {
 class Button;
 }
 
-// The settings screen over the main screen: the sound and vibration switches, saved at once.
-// Each switch shows its "on" picture as child 0 and its "off" picture as child 1.
-// Template fields: those of UIBase, and "closeBtn", "sound", "shake" (paths).
+// The settings screen over the main screen: the sound and vibration switches and the language,
+// saved at once. Each switch shows its "on" picture as child 0 and its "off" picture as child 1;
+// the language button shows "English" as child 0 and "中文" as child 1.
+// Template fields: those of UIBase, and "closeBtn", "sound", "shake", "language" (paths).
 class SetUI : public UIBase {
  public:
   OLF_COMPONENT(SetUI)
@@ -17,12 +18,16 @@ class SetUI : public UIBase {
   plat::Ref<plat::Button> closeBtn;
   plat::Ref<plat::Button> sound;
   plat::Ref<plat::Button> shake;
+  plat::Ref<plat::Button> language;
 
   void RegisterButtons();
   void RefreshInfo();
   void ClickSound();
   void ClickShake();
+  // Switches between Chinese and English; the choice is saved and every shown text follows.
+  void ClickLanguage();
   void ClickClose();
+  plat::Button* BackButton() const override;
 
   void Deserialize(plat::FieldReader& fields) override;
   void OnEnable() override;

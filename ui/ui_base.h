@@ -7,6 +7,7 @@
 
 namespace plat {
 class Animator;
+class Button;
 class CanvasGroup;
 }  // namespace plat
 
@@ -35,6 +36,9 @@ class UIBase : public plat::Component, public IUIBase {
 
   // True from the start of the exit until the screen is shown again.
   bool exiting() const { return exiting_; }
+  // The button that leaves or closes this screen, which the back key stands for; none on a
+  // screen that cannot be left that way.
+  virtual plat::Button* BackButton() const { return nullptr; }
 
   void Deserialize(plat::FieldReader& fields) override;
   void Awake() override;

@@ -2,8 +2,13 @@
 
 #include "core/game_manager.h"
 #include "frame/object_pool.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
 
 UIBase* UIManager::Find(const std::string& name) const {
   auto it = panels.find(name);
@@ -72,6 +77,37 @@ bool UIManager::CloseUIThen(std::function<void()> then) {
   UIBase* closing = CloseUI();
   if (!closing) return false;
   if (then) closing->exitHander.Add(closing, std::move(then));
+  return true;
+}
+
+namespace {
+
+// Whether a tap on the middle of the button would land on it rather than on what covers it.
+bool TapWouldReach(plat::Button& button) {
+  auto* rect = dynamic_cast<plat::RectTransform*>(button.transform());
+  auto* canvas = button.gameObject()->GetComponentInParent<plat::Canvas>();
+  auto* events = plat::Engine::Current().FindSystem<plat::EventSystem>();
+  if (!rect || !canvas || !events) return false;
+  plat::Vec3 corners[4];
+  rect->GetWorldCorners(corners);
+  const plat::Vec2 middle = (plat::Vec2(corners[0]) + plat::Vec2(corners[2])) * 0.5f;
+  const std::vector<plat::UiHit> hits = events->RaycastAll(canvas->CanvasToScreen(middle));
+  if (hits.empty()) return false;
+  return plat::EventSystem::FindHandler<plat::IPointerHandler>(hits.front().gameObject) == &button;
+}
+
+}  // namespace
+
+bool UIManager::Back() {
+  const std::optional<UIType> top = CurrentUI();
+  UIBase* screen = top ? Find(top->Name) : nullptr;
+  if (!screen || screen->exiting()) return false;
+  plat::Button* button = screen->BackButton();
+  if (!button || !button->gameObject()->activeInHierarchy() || !button->IsInteractable() ||
+      !TapWouldReach(*button)) {
+    return false;
+  }
+  button->onClick.Invoke();
   return true;
 }
 

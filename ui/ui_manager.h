@@ -32,6 +32,9 @@ class UIManager : public Frame::Singleton<UIManager> {
   // Pops the current descriptor and resumes the screen below it.
   std::optional<UIType> PopPanel();
   std::optional<UIType> CurrentUI() const;
+  // The back key: acts as the current screen's back or close button when a tap could reach
+  // that button now (shown, interactable, nothing over it); true when it did.
+  bool Back();
   // Forgets every screen and empties the stack.
   void Clear();
 

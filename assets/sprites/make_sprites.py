@@ -3,7 +3,7 @@
 borders and pivots) and README.md (the catalogue). The content names (perfumes, materials,
 bottle bodies and caps, skins) come from assets/configs/*.json.
 
-Run it after changing the art or the tables:  python3 assets/sprites/make_sprites.py
+Run it with scripts/make-content, or alone: python3 assets/sprites/make_sprites.py
 The build rasterises the SVG files with rsvg-convert; nothing here runs at build time.
 """
 
@@ -14,18 +14,12 @@ import sys
 sys.dont_write_bytecode = True  # keep the folder free of caches
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(1, os.path.join(HERE, ".."))
 
-from gen import bottles, catalog, materials, rewards, scenes, skins, ui  # noqa: E402
+from gen import app_icon, bottles, catalog, materials, rewards, scenes, skins, ui  # noqa: E402
+from make.templates import load_table, out_dir, write_text  # noqa: E402
 
 MARK = "<!-- made by make_sprites.py -->"
-
-
-def load_table(name):
-    path = os.path.join(HERE, "..", "configs", name + ".json")
-    if not os.path.exists(path):
-        return []
-    with open(path, encoding="utf-8") as f:
-        return json.load(f)
 
 
 def content_names():
@@ -42,6 +36,7 @@ def content_names():
 def build():
     cat = catalog.Catalog()
     names = content_names()
+    app_icon.register(cat)
     ui.register(cat)
     rewards.register(cat)
     scenes.register(cat)
@@ -58,21 +53,14 @@ def number(v):
 
 
 def write(cat):
+    out = os.path.join(out_dir(), "sprites")
     written = set()
     for path, item in sorted(cat.sprites.items()):
-        file = os.path.join(HERE, *path.split("/")) + ".svg"
-        os.makedirs(os.path.dirname(file), exist_ok=True)
-        text = item["svg"].text().replace("\n", "\n" + MARK + "\n", 1)
-        old = None
-        if os.path.exists(file):
-            with open(file, encoding="utf-8") as f:
-                old = f.read()
-        if old != text:  # unchanged files keep their time, so the build does not redo them
-            with open(file, "w", encoding="utf-8") as f:
-                f.write(text)
-        written.add(os.path.normpath(file))
+        file = "sprites/" + path + ".svg"
+        write_text(file, item["svg"].text().replace("\n", "\n" + MARK + "\n", 1))
+        written.add(os.path.normpath(os.path.join(out_dir(), file)))
     # Drop pictures this script made earlier and no longer makes.
-    for root, _, files in os.walk(HERE):
+    for root, _, files in os.walk(out):
         for name in files:
             file = os.path.normpath(os.path.join(root, name))
             if not name.endswith(".svg") or file in written:
@@ -90,21 +78,22 @@ def write(cat):
             entry["pivot"] = [round(float(v), 3) for v in item["pivot"]]
         if entry:
             slices["Sprites/" + path] = entry
-    with open(os.path.join(HERE, "slices.json"), "w", encoding="utf-8") as f:
-        f.write("{\n" + ",\n".join('  "%s": %s' % (k, json.dumps(v))
-                                     for k, v in slices.items()) + "\n}\n")
+    write_text("sprites/slices.json",
+               "{\n" + ",\n".join('  "%s": %s' % (k, json.dumps(v)) for k, v in slices.items()) +
+               "\n}\n")
 
     lines = [
         "# Sprites",
         "",
         "Every picture of the game, as SVG. All of them are written by `make_sprites.py` (run",
-        "`python3 assets/sprites/make_sprites.py` after changing the art or the tables); do not",
-        "edit the SVG files by hand. The build rasterises them with `rsvg-convert` into",
-        "`<build>/sprites/`, and `plat::SpriteLibrary` packs them into texture pages when a",
-        "page is first used. A sprite is found by its resource path, `Sprites/<Folder>/<Name>`.",
-        "For another assets folder (`--assets`) the library runs `rsvg-convert` itself, at the",
-        "first use of a page, into a folder under the system's temporary directory. Built pages",
-        "are kept beside the rasters (`pages/`), so a later start reads one file per page.",
+        "`scripts/make-content` after changing the art or the tables); do not edit the SVG files",
+        "by hand. The build rasterises them with `rsvg-convert` into `<build>/sprites/`, and",
+        "`plat::SpriteLibrary` packs them into texture pages when a page is first used. A sprite",
+        "is found by its resource path, `Sprites/<Folder>/<Name>`.",
+        "An installed game ships each raster beside its SVG. For another assets folder",
+        "(`--assets`) the library runs `rsvg-convert` itself, at the first use of a page, into",
+        "a folder of the user's cache (`~/.cache/olfactra/sprites/`). Built pages are kept",
+        "beside the rasters (`pages/`), so a later start reads one file per page.",
         "",
         "`slices.json` gives nine-slice borders (left, bottom, right, top, in pixels) and pivots",
         "(x from the left, y from the bottom, 0..1).",
@@ -117,8 +106,7 @@ def write(cat):
         border = ", ".join("%g" % v for v in item["border"]) if item["border"] else ""
         lines.append("| `Sprites/%s` | %dx%d | %s | %s |" % (path, svg.width, svg.height, border,
                                                            item["note"]))
-    with open(os.path.join(HERE, "README.md"), "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n")
+    write_text("sprites/README.md", "\n".join(lines) + "\n")
     return len(cat.sprites)
 
 

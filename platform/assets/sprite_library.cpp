@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -55,7 +56,8 @@ fs::path Canonical(const fs::path& p) {
 }
 
 // The build rasterises the source assets into its own tree; other asset folders get a folder
-// of their own under the system's temporary directory.
+// of their own in the user's cache ($XDG_CACHE_HOME, else ~/.cache), or under the system's
+// temporary directory when there is no home.
 fs::path CacheDirFor(const fs::path& spriteDir) {
   fs::path dir = Canonical(spriteDir);
 #if defined(OLFACTRA_SPRITE_CACHE_DIR) && defined(OLFACTRA_ASSETS_DIR)
@@ -65,10 +67,23 @@ fs::path CacheDirFor(const fs::path& spriteDir) {
 #endif
   char name[32];
   std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(Fnv1a(dir.string())));
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') {
+    return fs::path(xdg) / "olfactra" / "sprites" / name;
+  }
+  if (const char* home = std::getenv("HOME"); home && *home == '/') {
+    return fs::path(home) / ".cache" / "olfactra" / "sprites" / name;
+  }
   std::error_code ec;
   fs::path tmp = fs::temp_directory_path(ec);
   if (ec) tmp = "/tmp";
   return tmp / "olfactra-sprites" / name;
+}
+
+// An installed game ships each raster beside its SVG; without one it is made in the cache.
+fs::path RasterFor(const fs::path& svg, const fs::path& cacheDir, const fs::path& rel) {
+  fs::path shipped = fs::path(svg).replace_extension(".png");
+  if (SpriteRaster::IsFresh(svg, shipped)) return shipped;
+  return (cacheDir / rel).replace_extension(".png");
 }
 
 // "Sprites/UI/X", "UI/X" and "Sprites/UI/X.png" all name the same picture.
@@ -133,7 +148,7 @@ void SpriteLibrary::Impl::Load() {
     fs::path rel = it->path().lexically_relative(spriteDir);
     Entry e;
     e.svg = it->path();
-    e.png = (cacheDir / rel).replace_extension(".png");
+    e.png = RasterFor(e.svg, cacheDir, rel);
     e.sprite.path = kPrefix + rel.replace_extension().generic_string();
     int w = 0, h = 0;
     if (!SpriteRaster::ReadSvgSize(e.svg, w, h)) {
@@ -396,6 +411,18 @@ TextureId SpriteLibrary::PageTexture(Renderer& renderer, int page, int divisor) 
   }
   u.divisor = divisor;
   return u.id;
+}
+
+bool SpriteLibrary::ReadPixels(const fs::path& assetsDir, std::string_view path,
+                               std::vector<uint8_t>& rgba, int& w, int& h) {
+  const fs::path rel = Normalise(path).substr(std::string_view(kPrefix).size()) + ".svg";
+  const fs::path spriteDir = assetsDir / "sprites";
+  const fs::path svg = spriteDir / rel;
+  std::error_code ec;
+  if (!fs::is_regular_file(svg, ec)) return false;
+  const fs::path png = RasterFor(svg, CacheDirFor(spriteDir), rel);
+  if (!SpriteRaster::IsFresh(svg, png) && SpriteRaster::Rasterise({{svg, png}}) > 0) return false;
+  return SpriteRaster::LoadRgba(png, w, h, rgba);
 }
 
 std::vector<std::string> SpriteLibrary::Paths() const {

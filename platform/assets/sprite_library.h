@@ -30,8 +30,9 @@ struct Sprite {
 // pages of a quarter of the pixels, and a page is made again, finer, if the window grows.
 class SpriteLibrary {
  public:
-  // Pictures are read from <assetsDir>/sprites; their rasters and built pages are kept in the
-  // build's sprite folder for the source assets, else in a folder under the temporary directory.
+  // Pictures are read from <assetsDir>/sprites. A raster shipped beside its SVG (as an installed
+  // game has them) is used as it is; other rasters and the built pages are kept in the build's
+  // sprite folder for the source assets, else in a folder of the user's cache.
   explicit SpriteLibrary(std::filesystem::path assetsDir);
   // The same with the rasters and built pages kept in cacheDir.
   SpriteLibrary(std::filesystem::path assetsDir, std::filesystem::path cacheDir);
@@ -47,6 +48,10 @@ class SpriteLibrary {
   TextureId PageTexture(Renderer& renderer, int page, int divisor);
   // The divisor whose pages stay sharp on a screen of that size.
   static int DivisorFor(Vec2 screen);
+  // The pixels of one picture at its own size (straight alpha, top row first), read without
+  // building the atlas; false when there is no such picture or it cannot be rasterised.
+  static bool ReadPixels(const std::filesystem::path& assetsDir, std::string_view path,
+                         std::vector<uint8_t>& rgba, int& w, int& h);
   std::vector<std::string> Paths() const;
   int PageCount();
   // The pixels of a page as uploaded with that divisor (straight alpha, top row first), for

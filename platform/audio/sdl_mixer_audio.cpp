@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/alsa_quiet.h"
 #include "platform/sdl/raster_threads.h"
 
 namespace plat {
@@ -50,6 +51,7 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string* error) {
     return nullptr;
   };
   if (deviceTaken) return fail("the sound device is already open");
+  QuietAlsaErrors();
   const bool ownsSubsystem = SDL_WasInit(SDL_INIT_AUDIO) == 0;
   if (ownsSubsystem && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
   // No allowed changes: SDL converts to the device, and our raw chunks stay valid.

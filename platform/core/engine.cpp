@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/content_dir.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/templates.h"
@@ -18,7 +19,7 @@ Engine::Engine(EngineOptions options)
       components_(std::make_unique<ComponentRegistry>()),
       screenSize_(static_cast<float>(options_.screenWidth),
                   static_cast<float>(options_.screenHeight)) {
-  if (options_.assetsDir.empty()) options_.assetsDir = OLFACTRA_ASSETS_DIR;
+  if (options_.assetsDir.empty()) options_.assetsDir = DefaultAssetsDir();
   resources_ = std::make_unique<Resources>(*components_, options_.assetsDir);
   previous_ = g_current;
   g_current = this;

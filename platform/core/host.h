@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/window_placement.h"
 
 namespace plat {
 
@@ -23,6 +28,15 @@ class Host {
   virtual bool headless() const = 0;
   virtual int drawableWidth() const = 0;
   virtual int drawableHeight() const = 0;
+
+  // True while the game should stand still, as a phone app sent to the background does.
+  virtual bool paused() const { return false; }
+  // The window's pixels were lost since the last pump and want the last frame again.
+  virtual bool exposed() const { return false; }
+  // Where the window is now, to open it there next time; none without a window.
+  virtual std::optional<WindowPlacement> placement() const { return std::nullopt; }
+  // The picture the desktop shows for the window (straight-alpha RGBA, top row first).
+  virtual void SetIcon(const std::vector<uint8_t>& rgba, int width, int height) {}
 };
 
 // No window and no device: a fixed 60 Hz clock, as fast as the CPU allows.

@@ -20,6 +20,11 @@ void Input::QueueRelease(Vec2 pixels) {
 void Input::BeginFrame() {
   down_ = false;
   up_ = false;
+  keyDown_.reset();
+  if (!keys_.empty()) {
+    keyDown_ = keys_.front();
+    keys_.pop_front();
+  }
   // Moves are merged; a press or release ends this frame's batch.
   while (!queue_.empty()) {
     Event e = queue_.front();

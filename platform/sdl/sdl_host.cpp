@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_host.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -35,10 +36,26 @@ std::unique_ptr<Renderer> SdlHost::TakeRenderer() { return std::move(renderer_);
 
 bool SdlHost::Pump(Engine& engine) {
   events_.Clear();
-  const bool open = window_->PollEvents(events_);
+  const bool windowOpen = window_->PollEvents(events_);
   const float h = static_cast<float>(events_.windowHeight);
   engine.SetScreenSize(Vec2(events_.windowWidth, events_.windowHeight));
   drawable_ = {events_.drawableWidth, events_.drawableHeight};
+  if (events_.focusGained) focused_ = true;
+  if (events_.focusLost) focused_ = false;
+  if (events_.minimized) minimized_ = true;
+  if (events_.restored) minimized_ = false;
+  if (events_.focusGained) engine.NotifyFocus(true);
+  if (events_.focusLost) engine.NotifyFocus(false);
+  // A window out of focus stands still, as a phone app sent to the background does.
+  const bool pause = minimized_ || !focused_;
+  if (pause != paused_) {
+    paused_ = pause;
+    engine.NotifyPause(pause);
+    if (!pause) started_ = false;  // the time away is not played
+  }
+  const bool open = !events_.quit && windowOpen;
+  if (paused_) return open;  // what happens to a window in the background is not played
+  for (Key key : events_.keys) engine.input().QueueKey(key);
   for (const PointerEvent& p : events_.pointer) {
     // The engine counts pixels from the lower left.
     const Vec2 pos(p.position.x, h - p.position.y);
@@ -54,17 +71,29 @@ bool SdlHost::Pump(Engine& engine) {
         break;
     }
   }
-  if (events_.focusGained) engine.NotifyFocus(true);
-  if (events_.focusLost) engine.NotifyFocus(false);
-  if (events_.minimized && !paused_) {
-    paused_ = true;
-    engine.NotifyPause(true);
+  return open;
+}
+
+std::optional<WindowPlacement> SdlHost::placement() const {
+  // A fullscreen or maximised window says nothing about the size it should open at.
+  const Uint32 flags = SDL_GetWindowFlags(window_->Handle());
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED |
+               SDL_WINDOW_MINIMIZED)) {
+    return std::nullopt;
   }
-  if (events_.restored && paused_) {
-    paused_ = false;
-    engine.NotifyPause(false);
-  }
-  return open && !events_.quit;
+  WindowPlacement p;
+  SDL_GetWindowPosition(window_->Handle(), &p.x, &p.y);
+  SDL_GetWindowSize(window_->Handle(), &p.width, &p.height);
+  return p;
+}
+
+void SdlHost::SetIcon(const std::vector<uint8_t>& rgba, int width, int height) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_->Handle(), surface);  // SDL keeps its own copy
+  SDL_FreeSurface(surface);
 }
 
 float SdlHost::NextDelta() {

@@ -25,6 +25,10 @@ class SdlHost final : public Host {
   bool headless() const override { return false; }
   int drawableWidth() const override { return drawable_.x; }
   int drawableHeight() const override { return drawable_.y; }
+  bool paused() const override { return paused_; }
+  bool exposed() const override { return events_.exposed; }
+  std::optional<WindowPlacement> placement() const override;
+  void SetIcon(const std::vector<uint8_t>& rgba, int width, int height) override;
   SdlWindow& window() { return *window_; }
 
  private:
@@ -37,6 +41,8 @@ class SdlHost final : public Host {
   std::chrono::steady_clock::time_point last_;
   bool started_ = false;
   bool paused_ = false;
+  bool focused_ = true;  // until told otherwise: a window that never gets focus still plays
+  bool minimized_ = false;
   static constexpr int kSpreadTries = 30;
   int spreadTries_ = 0;
 };

@@ -46,6 +46,19 @@ void FitToDisplay(int& w, int& h) {
   }
 }
 
+// A window whose top strip lies on no display could not be grabbed and moved back.
+bool OnSomeDisplay(glm::ivec2 position, int w) {
+  const SDL_Rect strip{position.x, position.y, w, 48};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect usable, overlap;
+    if (SDL_GetDisplayUsableBounds(i, &usable) == 0 &&
+        SDL_IntersectRect(&strip, &usable, &overlap) && overlap.w >= 64) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Asks the context just made current which rasteriser serves it.
 bool IsSoftwareRenderer() {
   using GetString = const unsigned char* (*)(unsigned int);
@@ -60,7 +73,8 @@ bool IsSoftwareRenderer() {
 
 void WindowEvents::Clear() {
   pointer.clear();
-  quit = resized = focusGained = focusLost = minimized = restored = false;
+  keys.clear();
+  quit = resized = exposed = focusGained = focusLost = minimized = restored = false;
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::string& error) {
@@ -69,6 +83,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
   // Touches arrive as touch events; the mouse copies SDL would add are not wanted.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (!options.appId.empty()) {
+    // SDL reads these from the environment when it makes the window; one set by the user stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = driverChosen ? std::string("cannot start video (SDL: ") + SDL_GetError() + ")"
                          : NoDisplay(SDL_GetError());
@@ -89,6 +108,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
   if (!options.fullscreen && !driverChosen) FitToDisplay(w, h);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (options.position && OnSomeDisplay(*options.position, w)) {
+    x = options.position->x;
+    y = options.position->y;
+  }
 
   std::vector<ContextRequest> requests;
   for (bool gles : {false, true}) {
@@ -100,8 +124,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
   bool windowFailedEveryTime = true;
   for (const ContextRequest& req : requests) {
     SetAttributes(req);
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, w, h, flags);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
     if (!window) {
       lastError = SDL_GetError();
       continue;
@@ -167,35 +190,48 @@ bool SdlWindow::PollEvents(WindowEvents& events) {
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         events.minimized = true;
+        events.restored = false;
         break;
       case SDL_APP_DIDENTERFOREGROUND:
         events.restored = true;
+        events.minimized = false;
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             events.resized = true;
             break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            events.exposed = true;
+            break;
+          // Of a change and its undoing within one poll, the last one stands.
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             events.focusGained = true;
+            events.focusLost = false;
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             events.focusLost = true;
+            events.focusGained = false;
             break;
           case SDL_WINDOWEVENT_MINIMIZED:
             events.minimized = true;
+            events.restored = false;
             break;
           case SDL_WINDOWEVENT_RESTORED:
             events.restored = true;
+            events.minimized = false;
             break;
           default:
             break;
         }
         break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11) {
           SetFullscreen(!IsFullscreen());
           events.resized = true;
+        } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+          events.keys.push_back(Key::Escape);
         }
         break;
       case SDL_MOUSEBUTTONDOWN:

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/input.h"
 #include "platform/core/math.h"
 
 struct SDL_Window;
@@ -15,6 +17,10 @@ struct WindowOptions {
   int width = 540, height = 960;
   bool fullscreen = false;
   std::string title = "Olfactra";
+  // The name the desktop matches to the game's menu entry and icon (X11 class, Wayland app id).
+  std::string appId = "org.olfactra.Olfactra";
+  // Top-left corner in screen coordinates; centred when unset or off every display.
+  std::optional<glm::ivec2> position;
   bool vsync = false;
   bool multisample = true;             // asks for 4x MSAA, taking none if the driver refuses
   bool multisampleOnSoftware = false;  // keep 4x MSAA on llvmpipe too, at about twice the cost
@@ -33,8 +39,10 @@ struct PointerEvent {
 // What happened since the last poll. Sizes are always current, changed or not.
 struct WindowEvents {
   std::vector<PointerEvent> pointer;
+  std::vector<Key> keys;  // presses, not repeats
   bool quit = false;
   bool resized = false;
+  bool exposed = false;  // the window's pixels were lost and need drawing again
   bool focusGained = false, focusLost = false;
   bool minimized = false, restored = false;  // pause and resume
   int windowWidth = 0, windowHeight = 0;

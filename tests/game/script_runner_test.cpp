@@ -17,10 +17,11 @@ TEST(ScriptRunnerTest, ReadsEveryCommand) {
       "\n"
       "screenshot out/main.png  # after the tap\n"
       "dump tree.json\n"
+      "key escape\n"
       "quit\n",
       "demo.txt");
   const auto& c = r.commands();
-  ASSERT_EQ(c.size(), 8u);
+  ASSERT_EQ(c.size(), 9u);
   EXPECT_EQ(c[0].kind, Kind::Wait);
   EXPECT_FLOAT_EQ(c[0].seconds, 0.5f);
   EXPECT_EQ(c[1].kind, Kind::Tap);
@@ -30,7 +31,8 @@ TEST(ScriptRunnerTest, ReadsEveryCommand) {
   EXPECT_FLOAT_EQ(c[3].x, 600.5f);
   EXPECT_EQ(c[5].argument, "out/main.png");
   EXPECT_EQ(c[5].line, 8);
-  EXPECT_EQ(c[7].kind, Kind::Quit);
+  EXPECT_EQ(c[7].kind, Kind::Key);
+  EXPECT_EQ(c[8].kind, Kind::Quit);
 }
 
 TEST(ScriptRunnerTest, ABadLineNamesItsNumber) {
@@ -48,6 +50,9 @@ TEST(ScriptRunnerTest, ABadLineNamesItsNumber) {
       {"release now\n", "s.txt:1: unexpected \"now\""},
       {"screenshot\n", "s.txt:1: screenshot takes a file name"},
       {"jump 3\n", "s.txt:1: unknown command \"jump\""},
+      {"key\n", "s.txt:1: key takes escape"},
+      {"key space\n", "s.txt:1: key takes escape"},
+      {"key escape now\n", "s.txt:1: unexpected \"now\" after key"},
   };
   for (const Case& c : cases) {
     try {

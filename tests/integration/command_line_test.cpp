@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/test_support.h"
 
@@ -82,6 +84,104 @@ TEST(CommandLineTest, UnusableDataDirectoryOrContentExitsThree) {
   EXPECT_EQ(r.status, 3) << r.output;
   EXPECT_NE(r.output.find("Level.json"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("ClientPerfume"), std::string::npos) << r.output;
+}
+
+TEST(CommandLineTest, HelpDescribesEveryOptionOfTheReadmeOnOneScreen) {
+  // The options the README's command-line table lists, such as "--data-dir".
+  std::ifstream readme(std::string(OLFACTRA_SOURCE_DIR) + "/README.md");
+  std::vector<std::string> options;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("| `--", 0) != 0) continue;
+    const size_t end = line.find_first_of(" `", 3);
+    options.push_back(line.substr(3, end - 3));
+  }
+  ASSERT_GT(options.size(), 10u);
+
+  Result help = RunGame("--help");
+  EXPECT_EQ(help.status, 0) << help.output;
+  for (const std::string& option : options) {
+    const size_t at = help.output.find("  " + option);
+    ASSERT_NE(at, std::string::npos) << option;
+    const char after = help.output[at + 2 + option.size()];
+    EXPECT_TRUE(after == ' ' || after == ',') << option << " is only part of another option";
+  }
+  std::istringstream lines(help.output);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+  EXPECT_LE(count, 24);
+}
+
+TEST(CommandLineTest, VersionNamesTheProjectVersion) {
+  Result r = RunGame("--version");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.rfind("olfactra " OLFACTRA_VERSION, 0), 0u) << r.output;
+  EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "one line";
+}
+
+// Runs the game with only LANG setting the locale.
+Result RunWithLang(const std::string& lang, const std::string& args) {
+  return testsupport::RunProgram("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + lang + " " +
+                                 OLFACTRA_BINARY + " " + args);
+}
+
+TEST(CommandLineTest, TheFirstStartTakesItsLanguageFromTheLocaleAndKeepsIt) {
+  struct Case {
+    const char* lang;
+    int language;  // 1 Chinese, 2 English
+  };
+  const Case cases[] = {{"zh_CN.UTF-8", 1}, {"zh_TW.UTF-8", 1}, {"zh_HK", 1},
+                        {"en_US.UTF-8", 2}, {"ja_JP.UTF-8", 2}, {"C", 2}};
+  testsupport::TempDir dir;
+  for (const Case& c : cases) {
+    const auto data = dir.path() / c.lang;
+    Result r = RunWithLang(c.lang, "--headless --frames 5 --data-dir " + data.string());
+    ASSERT_EQ(r.status, 0) << c.lang << "\n" << r.output;
+    const std::string expected = "\"language\": " + std::to_string(c.language);
+    EXPECT_NE(ReadSave(data / "olfactra.db").find(expected), std::string::npos) << c.lang;
+  }
+  // A later start under another locale keeps the language of the save.
+  const auto chinese = dir.path() / "zh_CN.UTF-8";
+  Result again = RunWithLang("en_GB.UTF-8", "--headless --frames 5 --data-dir " + chinese.string());
+  ASSERT_EQ(again.status, 0) << again.output;
+  EXPECT_NE(ReadSave(chinese / "olfactra.db").find("\"language\": 1"), std::string::npos);
+}
+
+// Width and height from a PNG's header; 0x0 when it cannot be read.
+std::pair<int, int> PngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return {0, 0};
+  auto be = [&](int at) {
+    return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+  };
+  return {be(16), be(20)};
+}
+
+TEST(CommandLineTest, TheWindowOpensAtTheSizeTheLastRunLeftItAndABadRecordIsIgnored) {
+  testsupport::TempDir dir;
+  const auto data = dir.path() / "data";
+  const std::string windowed = "SDL_VIDEODRIVER=offscreen " + std::string(OLFACTRA_BINARY) +
+                               " --frames 2 --data-dir " + data.string();
+  Result first = testsupport::RunProgram(windowed + " --window 300x500");
+  if (first.status == 1) GTEST_SKIP() << "no offscreen window: " << first.output;
+  ASSERT_EQ(first.status, 0) << first.output;
+  ASSERT_TRUE(std::filesystem::is_regular_file(data / "window.json"));
+  const std::string save = ReadSave(data / "olfactra.db");
+  ASSERT_FALSE(save.empty());
+
+  const auto shot = dir.path() / "kept.png";
+  Result second = testsupport::RunProgram(windowed + " --screenshot " + shot.string());
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(PngSize(shot), std::make_pair(300, 500));
+
+  std::ofstream(data / "window.json") << "{ broken";
+  const auto fresh = dir.path() / "fresh.png";
+  Result third = testsupport::RunProgram(windowed + " --screenshot " + fresh.string());
+  ASSERT_EQ(third.status, 0) << third.output;
+  EXPECT_EQ(PngSize(fresh), std::make_pair(540, 960)) << "the default size";
+  EXPECT_EQ(ReadSave(data / "olfactra.db"), save) << "the save is never touched";
 }
 
 }  // namespace

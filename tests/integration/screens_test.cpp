@@ -14,6 +14,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "services/house_ad_card.h"
 #include "tests/support/running_game.h"
 #include "ui/ui_manager.h"
 
@@ -29,6 +30,10 @@ class ScreensTest : public testsupport::RunningGameTest {
   }
   bool Blocks(const std::string& screen) {
     return Find(screen)->GetComponent<plat::CanvasGroup>()->blocksRaycasts;
+  }
+  void Escape() {
+    game->engine().input().QueueKey(plat::Key::Escape);
+    Seconds(2 * Game::kHeadlessStep);
   }
 };
 
@@ -86,6 +91,33 @@ TEST_F(ScreensTest, SwitchingTheLanguageChangesTheShownTexts) {
       << "a screen shown later comes up in the new language";
 }
 
+TEST_F(ScreensTest, TheLanguageButtonSwitchesEveryTextAndTheChoiceOutlivesARestart) {
+  Boot(Language::En);
+  Tap("MainUI/Top/SetBtn");
+  Seconds(0.5f);
+  EXPECT_TRUE(Shown("SetUI/Panel/LanguageRow/Language/En"));
+  EXPECT_FALSE(Shown("SetUI/Panel/LanguageRow/Language/Zh"));
+  Tap("SetUI/Panel/LanguageRow/Language");
+  Seconds(0.1f);  // the bus delivers the change in its next dispatch
+  EXPECT_EQ(player().language, Language::Ch);
+  EXPECT_EQ(Saved().language, Language::Ch);
+  EXPECT_TRUE(Shown("SetUI/Panel/LanguageRow/Language/Zh"));
+  EXPECT_FALSE(Shown("SetUI/Panel/LanguageRow/Language/En"));
+  EXPECT_EQ(Find("SetUI/Panel/LanguageRow/Label")->GetComponent<plat::Text>()->text(), "语言");
+  EXPECT_EQ(Find("MainUI/Bottom/StartBtn/Label")->GetComponent<plat::Text>()->text(), "开始")
+      << "the screen underneath follows too";
+
+  Boot();  // a new run on the same data folder, whatever the locale says
+  EXPECT_EQ(player().language, Language::Ch);
+  Tap("MainUI/Top/SetBtn");
+  Seconds(0.5f);
+  EXPECT_TRUE(Shown("SetUI/Panel/LanguageRow/Language/Zh"));
+  Tap("SetUI/Panel/LanguageRow/Language");
+  Seconds(0.1f);
+  EXPECT_EQ(Saved().language, Language::En);
+  EXPECT_EQ(Find("MainUI/Bottom/StartBtn/Label")->GetComponent<plat::Text>()->text(), "Start");
+}
+
 TEST_F(ScreensTest, TheStoreOpensOnlyAfterTheMainScreenHasLeftAndItsBackButtonReturns) {
   Boot();
   Tap("MainUI/Bottom/ShopBtn");
@@ -100,6 +132,67 @@ TEST_F(ScreensTest, TheStoreOpensOnlyAfterTheMainScreenHasLeftAndItsBackButtonRe
   EXPECT_TRUE(Shown("MainUI"));
   EXPECT_EQ(TopScreen(), "MainUI");
   EXPECT_FALSE(log.Contains("未发现UI")) << "the second tap closed nothing";
+}
+
+TEST_F(ScreensTest, EscapeClosesTheSettingsBackToTheMainScreenAndDoesNothingThere) {
+  Boot();
+  Escape();
+  EXPECT_EQ(TopScreen(), "MainUI");
+  EXPECT_EQ(UIManager::Instance()->panelStack.size(), 1u);
+  EXPECT_TRUE(Shown("MainUI")) << "the main screen has no back";
+
+  Tap("MainUI/Top/SetBtn");
+  Seconds(0.5f);
+  ASSERT_EQ(TopScreen(), "SetUI");
+  Escape();
+  EXPECT_EQ(TopScreen(), "MainUI");
+  EXPECT_TRUE(Blocks("MainUI")) << "the main screen takes taps again";
+  Seconds(0.5f);
+  EXPECT_FALSE(Shown("SetUI"));
+  Escape();
+  EXPECT_EQ(TopScreen(), "MainUI");
+  EXPECT_TRUE(Shown("MainUI"));
+  EXPECT_FALSE(log.Contains("未发现UI")) << "nothing was closed twice";
+}
+
+TEST_F(ScreensTest, EscapeLeavesTheStoreAndTheLevelScreenOnlyWhileTheirBackButtonShows) {
+  Boot();
+  Tap("MainUI/Bottom/ShopBtn");
+  Seconds(0.5f);
+  ASSERT_EQ(TopScreen(), "ShopUI");
+  Escape();
+  Seconds(0.5f);
+  EXPECT_EQ(TopScreen(), "MainUI");
+  EXPECT_TRUE(Shown("MainUI"));
+
+  Tap("MainUI/Bottom/StartBtn");
+  ASSERT_TRUE(Until([&] { return TopScreen() == "GameUI" && Shown("GameUI/Top/CloseBtn"); }, 2));
+  Find("GameUI/Top/CloseBtn")->SetActive(false);  // as the level screen hides it for its last steps
+  Escape();
+  EXPECT_EQ(TopScreen(), "GameUI");
+  Find("GameUI/Top/CloseBtn")->SetActive(true);
+  Escape();
+  Seconds(0.5f);
+  EXPECT_EQ(TopScreen(), "MainUI");
+  EXPECT_TRUE(Shown("MainUI"));
+}
+
+TEST_F(ScreensTest, EscapeDoesNothingWhileAnAdCoversTheBackButton) {
+  Boot();
+  Tap("MainUI/Bottom/ShopBtn");
+  Seconds(0.5f);
+  ASSERT_EQ(TopScreen(), "ShopUI");
+  HouseAdCard* card = HouseAdCard::Show(game->engine().scene(), 5.0f, true);
+  ASSERT_NE(card, nullptr);
+  Seconds(0.5f);
+  Escape();
+  Seconds(0.5f);
+  EXPECT_EQ(TopScreen(), "ShopUI") << "a tap on the close button would land on the card";
+  EXPECT_TRUE(Shown("ShopUI"));
+  card->gameObject()->SetActive(false);
+  Escape();
+  Seconds(0.5f);
+  EXPECT_EQ(TopScreen(), "MainUI");
 }
 
 }  // namespace

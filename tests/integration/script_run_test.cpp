@@ -78,6 +78,34 @@ TEST(ScriptRunTest, TapsOpenAndCloseTheSettingsOverTheMainScreen) {
       << "the main screen takes taps again";
 }
 
+TEST(ScriptRunTest, EscapeClosesTheSettingsAndAShotJustBeforeQuitIsStillWritten) {
+  testsupport::TempDir dir;
+  const auto d = dir.path();
+  std::ofstream(d / "run.txt") << "wait 0.5\n"
+                                  "tap Canvas/UIPanel/MainUI/Top/SetBtn\n"
+                                  "wait 0.5\n"
+                                  "key escape\n"
+                                  "wait 0.5\n"
+                                  "dump " +
+                                      (d / "closed.json").string() +
+                                      "\n"
+                                      "screenshot " +
+                                      (d / "shot.png").string() +
+                                      "\n"
+                                      "quit\n";
+  Result r = testsupport::RunProgram("SDL_VIDEODRIVER=offscreen " + std::string(OLFACTRA_BINARY) +
+                                     " --data-dir " + (d / "data").string() + " --script " +
+                                     (d / "run.txt").string());
+  if (r.status == 1) GTEST_SKIP() << "no offscreen window: " << r.output;
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto closed = Load(d / "closed.json");
+  const auto* setUi = Node(closed, "Canvas/UIPanel/SetUI");
+  ASSERT_NE(setUi, nullptr);
+  EXPECT_FALSE((*setUi)["active"].get<bool>()) << "Escape closed the settings";
+  EXPECT_TRUE((*Node(closed, "Canvas/UIPanel/MainUI"))["active"].get<bool>());
+  EXPECT_TRUE(std::filesystem::is_regular_file(d / "shot.png"));
+}
+
 TEST(ScriptRunTest, ATapOnNothingStopsWithTheLineNumber) {
   testsupport::TempDir dir;
   Result r = RunScript(dir.path(), "wait 0.1\ntap Canvas/Nowhere\n");

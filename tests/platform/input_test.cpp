@@ -35,3 +35,19 @@ TEST(InputTest, MovesWhileHeldUpdateThePosition) {
   EXPECT_TRUE(in.GetMouseButtonUp());
   EXPECT_EQ(in.mousePosition(), plat::Vec2(7, 9));
 }
+
+TEST(InputTest, EachQueuedKeyIsDownForOneFrameInTurn) {
+  Input in;
+  EXPECT_FALSE(in.HasQueuedEvents());
+  in.QueueKey(plat::Key::Escape);
+  in.QueueKey(plat::Key::Escape);
+  EXPECT_TRUE(in.HasQueuedEvents());
+  EXPECT_FALSE(in.GetKeyDown(plat::Key::Escape)) << "not before the frame begins";
+  for (int frame = 0; frame < 2; ++frame) {
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetKeyDown(plat::Key::Escape)) << "frame " << frame;
+  }
+  EXPECT_FALSE(in.HasQueuedEvents());
+  in.BeginFrame();
+  EXPECT_FALSE(in.GetKeyDown(plat::Key::Escape));
+}

@@ -141,5 +141,24 @@ TEST_F(SdlWindowEventsTest, ReportsFocusPauseAndQuit) {
   EXPECT_FALSE(events.focusLost) << "each poll starts afresh";
 }
 
+TEST_F(SdlWindowEventsTest, EscapeAndThePhonesBackKeyArriveOncePerPress) {
+  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK, SDLK_a}) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+  }
+  SDL_Event held{};
+  held.type = SDL_KEYDOWN;
+  held.key.keysym.sym = SDLK_ESCAPE;
+  held.key.repeat = 1;  // the key held down
+  SDL_PushEvent(&held);
+  WindowEvents events;
+  window_->PollEvents(events);
+  EXPECT_EQ(events.keys, (std::vector<Key>{Key::Escape, Key::Escape}));
+  window_->PollEvents(events);
+  EXPECT_TRUE(events.keys.empty());
+}
+
 }  // namespace
 }  // namespace plat

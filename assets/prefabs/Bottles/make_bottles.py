@@ -1,14 +1,14 @@
 """Writes the bottle templates: bodies (Body/), caps (Cap/), the tray's candidate bottles
 (Bottles/, one per perfume picture), the bottle stage (Tools/BottleStage.json) and the two
-animator controllers they use (assets/anim/). Run it after changing a shape here:
-    python3 assets/prefabs/Bottles/make_bottles.py
-"""
-import json
+animator controllers they use (assets/anim/). Run it with scripts/make-content, or alone:
+python3 assets/prefabs/Bottles/make_bottles.py"""
+import math
 import os
+import sys
 
-PREFABS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-ASSETS = os.path.join(PREFABS, "..")
-CONFIGS = os.path.join(ASSETS, "configs")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from make.templates import (controller, curve, lathe, load_table, node, part, state,  # noqa: E402
+                            write)
 
 # ---------------- materials ----------------
 GLASS = dict(color="#EEF7FF", opacity=0.3, shininess=110, specular=0.95,
@@ -32,86 +32,22 @@ def liquid_volume(level, colour, bottom, foam):
             "liquidColor2": bottom, "foamColor": foam, "emissionColor": colour}
 
 
-def mesh(shape, look, **kw):
-    c = {"type": "MeshRenderer", "mesh": dict(shape=shape, **kw)}
-    c.update(look)
-    return c
-
-
-def node(name, pos=None, comps=None, children=None, rot=None, scale=None, active=True,
-         layer=None, template=None):
-    n = {"name": name}
-    if template:
-        n["template"] = template
-    if not active:
-        n["active"] = False
-    if layer:
-        n["layer"] = layer
-    t = {}
-    if pos is not None:
-        t["position"] = pos
-    if rot is not None:
-        t["rotation"] = rot
-    if scale is not None:
-        t["scale"] = scale
-    if t:
-        n["transform"] = t
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    return n
-
-
-def part(name, shape, look, pos=None, rot=None, scale=None, children=None, **kw):
-    return node(name, pos, [mesh(shape, look, **kw)], children=children, rot=rot, scale=scale)
-
-
-def lathe(profile, segments=24):
-    return dict(profile=[[round(r, 4), round(y, 4)] for r, y in profile], segments=segments)
-
-
-def write(path, data):
-    full = os.path.join(ASSETS, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, indent=1)
-        f.write("\n")
-
-
-def load(table):
-    with open(os.path.join(CONFIGS, table + ".json"), encoding="utf-8") as f:
-        return json.load(f)
-
-
 # ---------------- animator controllers ----------------
-def curve(path, prop, keys, ease="Linear"):
-    return {"path": path, "property": prop, "ease": ease, "keys": keys}
-
-
 # The cap pops and twists onto the neck; the body itself holds still.
-BODY_CONTROLLER = {
-    "default": "Idle",
-    "states": [
-        {"name": "Idle"},
-        {"name": "Enter", "clip": {"length": 0.45, "curves": [
-            curve("CapParent", "localScale",
-                  [[0, [0.2, 0.2, 0.2]], [0.28, [1.15, 1.15, 1.15]], [0.45, [1, 1, 1]]],
-                  "OutQuad"),
-            curve("CapParent", "localEulerAngles", [[0, [0, -140, 0]], [0.45, [0, 0, 0]]],
-                  "OutCubic"),
-        ]}},
-    ],
-}
+BODY_CONTROLLER = controller("Idle", [
+    state("Idle"),
+    state("Enter", 0.45, [
+        curve("CapParent", "localScale",
+              [(0, [0.2, 0.2, 0.2]), (0.28, [1.15, 1.15, 1.15]), (0.45, [1, 1, 1])], "OutQuad"),
+        curve("CapParent", "localEulerAngles", [(0, [0, -140, 0]), (0.45, [0, 0, 0])], "OutCubic"),
+    ]),
+])
 
-TURNTABLE_CONTROLLER = {
-    "default": "Rotate",
-    "states": [
-        {"name": "Rotate", "loop": True, "clip": {"length": 6.0, "curves": [
-            curve("", "localEulerAngles", [[0, [0, 0, 0]], [6.0, [0, 360, 0]]]),
-        ]}},
-    ],
-}
+TURNTABLE_CONTROLLER = controller("Rotate", [
+    state("Rotate", 6.0, [
+        curve("", "localEulerAngles", [(0, [0, 0, 0]), (6.0, [0, 360, 0])], "Linear"),
+    ], loop=True),
+])
 
 
 # ---------------- bottle bodies ----------------
@@ -203,7 +139,6 @@ def cap(name, parts):
 
 def petals(look, count, ring, y, size):
     out = []
-    import math
     for i in range(count):
         a = 2 * math.pi * i / count
         out.append(part("Petal%d" % i, "Sphere", look,
@@ -405,14 +340,14 @@ def stage(perfumes, slots):
 def main():
     write("anim/Bottle/Body.json", BODY_CONTROLLER)
     write("anim/Bottle/Turntable.json", TURNTABLE_CONTROLLER)
-    for row in load("Body"):
+    for row in load_table("Body"):
         write("prefabs/Body/%s.json" % row["Name"], BODIES[row["Name"]])
-    for row in load("Cap"):
+    for row in load_table("Cap"):
         write("prefabs/Cap/%s.json" % row["Name"], CAPS[row["Name"]])
-    perfumes = load("Perfume")
+    perfumes = load_table("Perfume")
     for i, p in enumerate(perfumes):
         write("prefabs/Bottles/%s.json" % p["Sprite"], candidate(p, i))
-    slots = min(3, max(len(level["Choose"]) for level in load("Level")))
+    slots = min(3, max(len(level["Choose"]) for level in load_table("Level")))
     write("prefabs/Tools/BottleStage.json", stage(perfumes, slots))
 
 

@@ -1,69 +1,17 @@
 """Writes the raw material, drawer and plate templates and their animator controllers.
 
-Run from anywhere: python3 assets/prefabs/Material/make_materials.py
+Run it with scripts/make-content, or alone: python3 assets/prefabs/Material/make_materials.py
 Every material sits with its base on its slot's origin and fits a 0.18 x 0.18 compartment.
 Pieces are convex shapes (their fracture cuts need convex meshes) on the layer "Broken", and
 every piece's name holds its material's PathName.
 """
-import json
 import math
 import os
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-PREFABS = os.path.join(HERE, '..')
-ANIM = os.path.join(HERE, '..', '..', 'anim')
-
-
-def write(path, data):
-    with open(path, 'w', encoding='utf-8') as f:
-        json.dump(data, f, ensure_ascii=False, indent=1)
-        f.write('\n')
-
-
-def r3(v):
-    return [round(x, 4) for x in v]
-
-
-def node(name, pos=None, rot=None, scale=None, comps=None, children=None, layer=None,
-         active=True, template=None, rect=None):
-    n = {}
-    if name is not None:
-        n["name"] = name
-    if template:
-        n["template"] = template
-    if not active:
-        n["active"] = False
-    if layer:
-        n["layer"] = layer
-    if rect is not None:
-        n["transform"] = dict(rect, type="RectTransform")
-    else:
-        t = {}
-        if pos is not None:
-            t["position"] = r3(pos)
-        if rot is not None:
-            t["rotation"] = r3(rot)
-        if scale is not None:
-            t["scale"] = r3(scale)
-        if t:
-            n["transform"] = t
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    return n
-
-
-def shape(kind, **kw):
-    s = {"shape": kind}
-    s.update(kw)
-    return s
-
-
-def view(mesh, color, **extra):
-    c = {"type": "MeshRenderer", "mesh": mesh, "color": color}
-    c.update(extra)
-    return c
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from make.templates import (controller, curve, node, rect, rounded, shape, state, view,  # noqa: E402
+                            write)
 
 
 SEEDS = iter(range(11, 100000, 7))
@@ -76,7 +24,7 @@ def piece(name, mesh, color, pos, rot=None, scale=None, body=None, **look):
              {"type": "Fracture", "seed": next(SEEDS)}]
     if body:
         comps.insert(2, body)
-    return node(name, pos, rot, scale, comps, layer="Broken")
+    return node(name, pos, comps, rot=rot, scale=scale, layer="Broken")
 
 
 def loose_body(mass):
@@ -227,9 +175,8 @@ jasmine.append(piece("Jasmine_6", shape("Sphere", radius=0.016, rings=4, segment
                      [0, 0.022, 0], emission=[0.2, 0.14, 0.0, 1]))
 MATERIALS["Jasmine"] = material("Jasmine", 11, 0, jasmine)
 
-os.makedirs(os.path.join(PREFABS, "Material"), exist_ok=True)
 for name, tree in MATERIALS.items():
-    write(os.path.join(PREFABS, "Material", name + ".json"), tree)
+    write("prefabs/Material/%s.json" % name, tree)
 
 # ---------------------------------------------------------------- drawers
 SLIDE = 0.5  # how far the drawer comes out toward the player
@@ -274,48 +221,35 @@ box = node("Box", children=[
 
 
 def label(k):
-    return node(str(k), rect={"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5],
-                              "anchoredPosition": [0, 0], "sizeDelta": [260, 70]},
+    return node(str(k), rect=rect(size=(260, 70)),
                 comps=[{"type": "Image", "sprite": "Sprites/UI/PillCream", "imageType": "Sliced",
                         "raycastTarget": False}],
-                children=[node("Text", rect={"anchorMin": [0, 0], "anchorMax": [1, 1],
-                                             "pivot": [0.5, 0.5], "anchoredPosition": [0, 2],
-                                             "sizeDelta": [-16, 0]},
+                children=[node("Text", rect=rect((0, 0), (1, 1), (0, 2), (-16, 0)),
                                comps=[{"type": "Text", "text": "", "fontSize": 32,
                                        "color": "#3B2A3F", "alignment": "MiddleCenter",
                                        "bold": True, "wrap": False, "raycastTarget": False},
                                       {"type": "UIText", "CNFontSize": 32, "ENFontSize": 32}])])
 
 
-canvas = node("Canvas", active=False,
-              rect={"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
-                    "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+canvas = node("Canvas", active=False, rect=rect(pivot=(0, 0)),
               comps=[{"type": "Canvas", "sortOrder": -5}],
               children=[label(k) for k in range(1, 7)])
 
-os.makedirs(os.path.join(PREFABS, "Drawer"), exist_ok=True)
 for name, items in DRAWERS.items():
     slots = []
     for k, pos in enumerate(SLOTS):
         inside = [{"template": "Prefabs/Material/" + items[k]}] if k < len(items) else None
         slots.append(node(str(k + 1), pos, children=inside))
-    write(os.path.join(PREFABS, "Drawer", name + ".json"),
+    write("prefabs/Drawer/%s.json" % name,
           node(name, comps=[{"type": "Animator", "controller": "Drawer"}],
                children=[box] + slots + [canvas]))
 
 # Slides out along +Z toward the player and back in.
-write(os.path.join(ANIM, "Drawer.json"), {
-    "default": "Closed",
-    "states": [
-        {"name": "Closed", "clip": {"length": 0.0, "curves": [
-            {"path": "", "property": "localPosition", "keys": [[0, [0, 0, 0]]]}]}},
-        {"name": "In", "clip": {"length": 0.6, "curves": [
-            {"path": "", "property": "localPosition", "ease": "OutBack",
-             "keys": [[0, [0, 0, 0]], [0.6, [0, 0, SLIDE]]]}]}},
-        {"name": "Out", "clip": {"length": 0.45, "curves": [
-            {"path": "", "property": "localPosition", "ease": "InOutSine",
-             "keys": [[0, [0, 0, SLIDE]], [0.45, [0, 0, 0]]]}]}},
-    ]})
+write("anim/Drawer.json", controller("Closed", [
+    state("Closed", 0.0, [curve("", "localPosition", [(0, [0, 0, 0])], "Linear")]),
+    state("In", 0.6, [curve("", "localPosition", [(0, [0, 0, 0]), (0.6, [0, 0, SLIDE])], "OutBack")]),
+    state("Out", 0.45, [curve("", "localPosition", [(0, [0, 0, SLIDE]), (0.45, [0, 0, 0])])]),
+]))
 
 # ---------------------------------------------------------------- the plate and its stage
 PLATE_AT = [-0.5, 1.08, 0.58]   # on the counter top, beside the mortar
@@ -377,33 +311,27 @@ tilt = node("Tilt", HINGE, comps=[{"type": "Rigidbody", "isKinematic": True, "ma
 TIP = 115
 HINGE_OVER = [MORTAR_AT[0] + 0.04, MORTAR_AT[1] + 0.3, MORTAR_AT[2]]  # above the bowl's rim
 POUR_TO = [HINGE_OVER[i] - PLATE_AT[i] - HINGE[i] for i in range(3)]
-AT_REST = r3(HINGE)
-OVER = r3([HINGE[i] + POUR_TO[i] for i in range(3)])
+AT_REST = rounded(HINGE)
+OVER = rounded([HINGE[i] + POUR_TO[i] for i in range(3)])
 # The pieces ride the plate until the pour lets them go 0.8 s before the clip ends; by then
 # it is tipped over the bowl and they drop into it (turning faster than that with loose
 # pieces on it would sweep the plate through the small ones).
 MOVE, TIPPED, POUR = 0.7, 1.2, 2.1  # arrival over the bowl, fully tipped, clip end
-write(os.path.join(ANIM, "Plate.json"), {
-    "default": "Idle",
-    "states": [
-        {"name": "Idle", "clip": {"length": 0.0, "curves": [
-            {"path": "Tilt", "property": "localPosition", "keys": [[0, AT_REST]]},
-            {"path": "Tilt", "property": "localEulerAngles", "keys": [[0, [0, 0, 0]]]}]}},
-        {"name": "Pour", "clip": {"length": POUR, "curves": [
-            {"path": "Tilt", "property": "localPosition", "ease": "InOutSine",
-             "keys": [[0, AT_REST], [MOVE, OVER], [POUR, OVER]]},
-            {"path": "Tilt", "property": "localEulerAngles",
-             "ease": "InOutSine",
-             "keys": [[0, [0, 0, 0]], [MOVE, [0, 0, 5]], [TIPPED, [0, 0, TIP]], [POUR, [0, 0, TIP]]]},
-            {"path": "Tilt/Border", "property": "active", "keys": [[0, 1], [TIPPED, 0]]},
-            {"path": "Tilt/PourCollider", "property": "active", "keys": [[0, 0], [TIPPED, 1]]}]}},
-        {"name": "Back", "clip": {"length": 0.8, "curves": [
-            {"path": "Tilt", "property": "localPosition", "ease": "InOutSine",
-             "keys": [[0, OVER], [0.8, AT_REST]]},
-            {"path": "Tilt", "property": "localEulerAngles", "ease": "InOutSine",
-             "keys": [[0, [0, 0, TIP]], [0.8, [0, 0, 0]]]},
-            {"path": "Tilt/PourCollider", "property": "active", "keys": [[0, 1], [0.8, 0]]}]}},
-    ]})
+write("anim/Plate.json", controller("Idle", [
+    state("Idle", 0.0, [
+        curve("Tilt", "localPosition", [(0, AT_REST)], "Linear"),
+        curve("Tilt", "localEulerAngles", [(0, [0, 0, 0])], "Linear")]),
+    state("Pour", POUR, [
+        curve("Tilt", "localPosition", [(0, AT_REST), (MOVE, OVER), (POUR, OVER)]),
+        curve("Tilt", "localEulerAngles",
+              [(0, [0, 0, 0]), (MOVE, [0, 0, 5]), (TIPPED, [0, 0, TIP]), (POUR, [0, 0, TIP])]),
+        curve("Tilt/Border", "active", [(0, 1), (TIPPED, 0)], "Linear"),
+        curve("Tilt/PourCollider", "active", [(0, 0), (TIPPED, 1)], "Linear")]),
+    state("Back", 0.8, [
+        curve("Tilt", "localPosition", [(0, OVER), (0.8, AT_REST)]),
+        curve("Tilt", "localEulerAngles", [(0, [0, 0, TIP]), (0.8, [0, 0, 0])]),
+        curve("Tilt/PourCollider", "active", [(0, 1), (0.8, 0)], "Linear")]),
+]))
 
 stage = node("MaterialStage", children=[
     node("Plate", PLATE_AT, comps=[
@@ -418,7 +346,4 @@ stage = node("MaterialStage", children=[
     node("CounterTop", [0, 1.04, 0.3], comps=[{"type": "BoxCollider", "size": [4.6, 0.08, 1.05]}]),
     node("Catch", [0, -0.1, 0], comps=[{"type": "BoxCollider", "size": [12, 0.1, 12]}]),
 ])
-os.makedirs(os.path.join(PREFABS, "Tools"), exist_ok=True)
-write(os.path.join(PREFABS, "Tools", "MaterialStage.json"), stage)
-print("wrote %d materials, %d drawers, the material stage and 2 controllers"
-      % (len(MATERIALS), len(DRAWERS)))
+write("prefabs/Tools/MaterialStage.json", stage)

@@ -1,38 +1,13 @@
 """Writes the palette stage (fragrance slots and their labels, the pouring points, the holder of
 the scale marks and the dropper), one fragrance bottle per row of the fragrance table, the scale
-mark and the water drop, and the dropper's animator controller (run from anywhere)."""
-import json, os
+mark and the water drop, and the dropper's animator controller. Run it with
+scripts/make-content, or alone: python3 assets/prefabs/Tools/make_palette.py"""
+import os
+import sys
 
-from tool_templates import mesh, node, r, write
-
-HERE = os.path.dirname(os.path.abspath(__file__))      # assets/prefabs/Tools
-PREFABS = os.path.join(HERE, '..')                     # assets/prefabs
-ANIM = os.path.join(HERE, '..', '..', 'anim', 'Tools')  # assets/anim/Tools
-CONFIGS = os.path.join(HERE, '..', '..', 'configs')
-
-
-def rect(anchor_min, anchor_max, pos, size, pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def ui(name, transform, comps=None, children=None, active=True):
-    n = {"name": name, "transform": transform}
-    if not active:
-        n["active"] = False
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    return n
-
-
-def curve(path, prop, keys, ease="InOutSine"):
-    return {"path": path, "property": prop, "ease": ease, "keys": [[t, r(v)] for t, v in keys]}
-
-
-def state(name, length, curves, loop=False):
-    return {"name": name, "loop": loop, "clip": {"name": name, "length": length, "curves": curves}}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from make.templates import (controller, curve, load_table, mesh, node, rect, state, ui,  # noqa: E402
+                            write)
 
 
 GLASS = dict(opacity=0.3, shininess=110, specular=0.95, flags=["glass", "doubleSided"])
@@ -100,21 +75,16 @@ def fragrance_bottle(fragrance, colour):
     ])
 
 
-def load(name):
-    with open(os.path.join(CONFIGS, name + ".json")) as f:
-        return json.load(f)
-
-
-raw = {m["Id"]: m for m in load("RawMaterial")}
-for fragrance in load("Fragrance"):
+raw = {m["Id"]: m for m in load_table("RawMaterial")}
+for fragrance in load_table("Fragrance"):
     colour = raw[fragrance["RawMatieralID"]]["FoamColor"]
-    write(os.path.join(PREFABS, "FragranceBottles", fragrance["PathName"] + ".json"),
+    write("prefabs/FragranceBottles/%s.json" % fragrance["PathName"],
           fragrance_bottle(fragrance, colour))
 
 # ---------------------------------------------------------------- scale mark and water drop
 # A tick in front of the bowl with the raw material's icon beside it (a screen picture kept
 # over the tick, since scene meshes carry no pictures).
-write(os.path.join(PREFABS, "Game", "RawMat.json"), node("RawMat", comps=[
+write("prefabs/Game/RawMat.json", node("RawMat", comps=[
     mesh("Box", PLUM, size=[0.07, 0.005, 0.005], shininess=20, specular=0.2,
          flags=["noShadowCast"]),
 ], children=[
@@ -136,16 +106,16 @@ drop = {"type": "ParticleSystem", "duration": 1, "looping": False, "playOnAwake"
         # Only the mortar's drop target (layer "Water") stops a drop.
         "collision": {"objects": True, "layerMask": 1 << 4, "bounce": 0, "lifetimeLoss": 1,
                       "sendCollisionMessages": True}}
-write(os.path.join(PREFABS, "Game", "shuidi.json"), node("shuidi", children=[
+write("prefabs/Game/shuidi.json", node("shuidi", children=[
     node("shuidi (1)", children=[node("Liquid", comps=[drop])]),
 ]))
 
 # ---------------------------------------------------------------- dropper animation
 RAISED = [0, 0.4, 0]
-write(os.path.join(ANIM, "Straw.json"), {"default": "Straw", "states": [
+write("anim/Tools/Straw.json", controller("Straw", [
     state("Straw", 0.6, [curve("Body", "localPosition", [(0, RAISED), (0.6, [0, 0, 0])], "OutCubic")]),
     state("StawBack", 0.45, [curve("Body", "localPosition", [(0, [0, 0, 0]), (0.45, RAISED)], "InCubic")]),
-]})
+]))
 
 # ---------------------------------------------------------------- the stage
 TUBE_PROFILE = [[0, 0], [0.0025, 0], [0.009, 0.035], [0.009, 0.17], [0, 0.17]]
@@ -202,4 +172,4 @@ stage = node("PaletteStage", children=[
         ]),
     ]),
 ])
-write(os.path.join(HERE, "PaletteStage.json"), stage)
+write("prefabs/Tools/PaletteStage.json", stage)

@@ -1,23 +1,12 @@
 """Writes the hammer and the grinding stage templates, their animator controllers and the
-hit effects of every raw material (run from anywhere; the files land next to their folders)."""
-import json, os
+hit effects of every raw material. Run it with scripts/make-content, or alone:
+python3 assets/prefabs/Tools/make_tools.py"""
+import math
+import os
+import sys
 
-from tool_templates import mesh, node, r, write
-
-HERE = os.path.dirname(os.path.abspath(__file__))      # assets/prefabs/Tools
-PREFABS = os.path.join(HERE, '..')                     # assets/prefabs
-ANIM = os.path.join(HERE, '..', '..', 'anim', 'Tools')  # assets/anim/Tools
-
-
-def curve(path, prop, keys, ease="InOutSine"):
-    return {"path": path, "property": prop, "ease": ease, "keys": [[t, r(v)] for t, v in keys]}
-
-
-def state(name, length, curves, loop=False, events=None):
-    clip = {"name": name, "length": length, "curves": curves}
-    if events:
-        clip["events"] = [{"time": t, "function": f} for t, f in events]
-    return {"name": name, "loop": loop, "clip": clip}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from make.templates import controller, curve, mesh, node, state, write  # noqa: E402
 
 
 # ---------------------------------------------------------------- hammer
@@ -28,7 +17,7 @@ REST = [0.36, 0.05, -0.12]
 RAISED, STRUCK = 32, -9          # pivot pitch in degrees: head up, head on the plate
 GRIP = 0.3                       # from the pivot to the head's centre
 
-hammer_move = {"default": "Rest", "states": [
+hammer_move = controller("Rest", [
     state("Rest", 0.1, [
         curve("", "localPosition", [(0, REST)]),
         curve("Pivot", "localEulerAngles", [(0, [RAISED, 0, 0])]),
@@ -38,9 +27,9 @@ hammer_move = {"default": "Rest", "states": [
         curve("Pivot", "localEulerAngles",
               [(0, [RAISED, 0, 0]), (0.3, [RAISED + 14, 0, 0]), (0.65, [RAISED, 0, 0])]),
     ], events=[(0.65, "CanKnock")]),
-]}
+])
 
-hammer_knock = {"default": "Empty", "states": [
+hammer_knock = controller("Empty", [
     state("Empty", 0.2, [
         curve("Pivot", "localEulerAngles", [(0, [STRUCK + 10, 0, 0]), (0.2, [RAISED, 0, 0])], "OutQuad"),
     ]),
@@ -51,7 +40,7 @@ hammer_knock = {"default": "Empty", "states": [
         curve("Pivot/Head", "localScale",
               [(0.12, [1, 1, 1]), (0.15, [1.08, 0.9, 1.08]), (0.22, [1, 1, 1])], "OutQuad"),
     ], loop=True, events=[(0.13, "KnockSound")]),
-]}
+])
 
 WOOD, WOOD_DARK, METAL = "#C8956A", "#8C5A3C", "#9AA4AE"
 STRIKE_HEIGHT = 0.08  # of the rig's origin above the counter top
@@ -106,7 +95,6 @@ STONE = "#A79C93"
 def shell():
     """The bowl's colliders: a floor slab and a ring of wall slabs leaning out with the bowl,
     thick and convex, so small pieces neither slip through nor cost a triangle mesh."""
-    import math
     # The floor reaches well below the counter top, so a piece pressed into it is pushed up.
     parts = [node("Floor", pos=[0, (-0.02 - MORTAR_Y) / MORTAR_SCALE, 0], comps=[
         {"type": "MeshCollider", "mesh": {"shape": "Cylinder", "radius": 0.2 / MORTAR_SCALE,
@@ -128,7 +116,7 @@ def shell():
     return parts
 
 
-mortar_anim = {"default": "Ideal", "states": [
+mortar_anim = controller("Ideal", [
     state("Ideal", 0.1, [
         curve("", "localPosition", [(0, [0, MORTAR_Y, 0])]),
         curve("", "localEulerAngles", [(0, [0, 0, 0])]),
@@ -142,7 +130,7 @@ mortar_anim = {"default": "Ideal", "states": [
         curve("", "localPosition", [(0, [0.22, MORTAR_Y + 0.26, 0]), (0.9, [0, MORTAR_Y, 0])]),
         curve("", "localEulerAngles", [(0, [0, 0, -62]), (0.9, [0, 0, 0])]),
     ]),
-]}
+])
 
 # The rod's own scale makes the capsule radii the rod works with (1.35 at rest) a pestle's.
 ROD_SCALE, ROD_HEIGHT = 0.04, 1.425 - 1.08
@@ -240,12 +228,12 @@ def effect(name, dust, chips, chipSize, hard):
 
 
 def main():
-    write(os.path.join(ANIM, "HammerMove.json"), hammer_move)
-    write(os.path.join(ANIM, "HammerKnock.json"), hammer_knock)
-    write(os.path.join(HERE, "Hammer.json"), hammer)
-    write(os.path.join(HERE, "GrindStage.json"), stage)
+    write("anim/Tools/HammerMove.json", hammer_move)
+    write("anim/Tools/HammerKnock.json", hammer_knock)
+    write("prefabs/Tools/Hammer.json", hammer)
+    write("prefabs/Tools/GrindStage.json", stage)
     for name, (dust, chips, size, hard) in EFFECTS.items():
-        write(os.path.join(PREFABS, "Fx", name + ".json"), effect(name, dust, chips, size, hard))
+        write("prefabs/Fx/%s.json" % name, effect(name, dust, chips, size, hard))
 
 
 if __name__ == "__main__":

@@ -183,13 +183,23 @@ def person(fg, bg):
     ])
 
 
+def globe(fg, bg):
+    # A globe of meridians and parallels: the language switch.
+    return group([
+        circle(50, 50, 38, "none", **stroke_kw(fg, 8)),
+        path("M50 12 Q26 50 50 88 Q74 50 50 12 Z", "none", **stroke_kw(fg, 6)),
+        path("M14 50 L86 50", "none", **stroke_kw(fg, 6)),
+        path("M22 31 Q50 38 78 31 M22 69 Q50 62 78 69", "none", **stroke_kw(fg, 5)),
+    ])
+
+
 GLYPHS = {
     "Settings": gear, "Store": store, "Skins": brush, "Close": close, "SoundOn": sound_on,
     "SoundOff": sound_off, "MusicOn": music, "VibrationOn": vibration_on,
     "VibrationOff": vibration_off, "Play": play, "Video": video, "Lock": lock,
     "ArrowLeft": lambda fg, bg: arrow(fg, bg, -1), "ArrowRight": lambda fg, bg: arrow(fg, bg, 1),
     "Home": home, "Check": check, "Spray": spray, "Star": star, "Help": question,
-    "Person": person,
+    "Person": person, "Language": globe,
 }
 
 

@@ -277,6 +277,7 @@ def register(cat):
         "Play": ("Rose", "Play"), "Video": ("Green", "Video"), "Home": ("Peach", "Home"),
         "ArrowLeft": ("Cream", "ArrowLeft"), "ArrowRight": ("Cream", "ArrowRight"),
         "Help": ("Lilac", "Help"), "Back": ("Cream", "ArrowLeft"),
+        "Language": ("Mint", "Language"),
     }
     for name, (colour, glyph) in icon_buttons.items():
         c = BUTTON_COLOURS[colour]
