@@ -244,7 +244,8 @@ plat::Routine AutoPlayer::PlayPalette() {
   std::vector<plat::Ref<plat::GameObject>> bottles;
   for (int k = 0; slots && k < slots->childCount(); ++k) {
     plat::Transform* slot = slots->GetChild(k);
-    if (slot->childCount() > 0 && slot->GetChild(0)->gameObject()->GetComponent<FragranceControl>()) {
+    if (slot->childCount() > 0 &&
+        slot->GetChild(0)->gameObject()->GetComponent<FragranceControl>()) {
       bottles.emplace_back(slot->GetChild(0)->gameObject());
     }
   }

@@ -123,31 +123,40 @@ std::optional<plat::Vec2> ScreenView::UiTapPoint(const plat::GameObject* target)
 
 void ScreenView::CollectCovers() {
   covers_.clear();
-  for (plat::Canvas* canvas : plat::UiContextOf(engine_).canvases()) {
+  plat::UiContext& ui = plat::UiContextOf(engine_);
+  ui.UpdateLayout();
+  const Cover everywhere{plat::Vec2(-1e9f), plat::Vec2(1e9f)};
+  for (plat::Canvas* canvas : ui.canvases()) {
     if (!canvas->isActiveAndEnabled() || canvas->gameObject()->name() == kOwnCanvas) continue;
-    if (plat::RectTransform* rt = canvas->rectTransform()) CollectCovers(rt, canvas, 1.0f);
+    if (plat::RectTransform* rt = canvas->rectTransform()) {
+      CollectCovers(rt, canvas, 1.0f, everywhere);
+    }
   }
 }
 
 void ScreenView::CollectCovers(const plat::RectTransform* rt, const plat::Canvas* canvas,
-                               float alpha) {
+                               float alpha, Cover clip) {
   const plat::GameObject* go = rt->gameObject();
   if (!go->activeSelf() || go->destroyPending()) return;
   if (const plat::CanvasGroup* g = rt->canvasGroup(); g && g->isActiveAndEnabled()) {
     alpha = (g->ignoreParentGroups ? 1.0f : alpha) * g->alpha;
   }
   if (alpha < kSeenAlpha) return;
+  plat::Vec3 corners[4];
+  rt->GetWorldCorners(corners);
+  const plat::Vec2 a = canvas->WorldToScreen(corners[0]);
+  const plat::Vec2 b = canvas->WorldToScreen(corners[2]);
+  const Cover own{glm::max(glm::min(a, b), clip.lo), glm::min(glm::max(a, b), clip.hi)};
   const auto* image = dynamic_cast<const plat::Image*>(rt->graphic());
-  if (image && image->isActiveAndEnabled() && image->DrawColor().a * alpha >= kSeenAlpha) {
-    plat::Vec3 corners[4];
-    rt->GetWorldCorners(corners);
-    const plat::Vec2 a = canvas->WorldToScreen(corners[0]);
-    const plat::Vec2 b = canvas->WorldToScreen(corners[2]);
-    covers_.push_back({glm::min(a, b), glm::max(a, b)});
+  if (image && image->isActiveAndEnabled() && image->DrawColor().a * alpha >= kSeenAlpha &&
+      own.lo.x < own.hi.x && own.lo.y < own.hi.y) {
+    covers_.push_back(own);
   }
+  // A mask shows its children only inside its own rectangle.
+  if (rt->mask()) clip = own;
   for (const plat::GameObject* child : go->children()) {
     if (const auto* c = dynamic_cast<const plat::RectTransform*>(child->transform())) {
-      CollectCovers(c, canvas, alpha);
+      CollectCovers(c, canvas, alpha, clip);
     }
   }
 }
@@ -200,8 +209,9 @@ bool ScreenView::CameraSeesFirst(const plat::GameObject* target, plat::Vec2 scre
   const plat::Camera* camera = plat::Camera::main();
   if (!camera) return false;
   const plat::Ray ray = camera->ScreenPointToRay(screen);
-  // Solid bodies hide what is behind them; triggers are invisible volumes, except those of
-  // things like the target (its own kind of pickable object), which stand for their bodies.
+  // Solid bodies hide what is behind them; triggers are invisible volumes, except those on the
+  // target's own layers: things of its kind, which stand for their bodies, and volumes a tap
+  // aimed at it would meet first.
   for (const plat::RaycastHit& hit : plat::PhysicsWorld::Of(engine_).RaycastAll(
            ray.origin, ray.direction, kRayLength, plat::kAllLayers, true)) {
     const plat::Collider* c = hit.collider.Get();
@@ -221,7 +231,7 @@ std::optional<plat::Vec2> ScreenView::SceneTapPoint(const plat::GameObject* targ
   int pickLayers = 0;
   for (const plat::Collider* c : colliders) {
     if (!c->isActiveAndEnabled()) continue;
-    if (c->isTrigger()) pickLayers |= 1 << c->gameObject()->layer();
+    pickLayers |= 1 << c->gameObject()->layer();
     const plat::Bounds b = c->bounds();
     for (int k = 0; k < 8; ++k) {
       const plat::Vec3 corner(k & 1 ? b.max().x : b.min().x, k & 2 ? b.max().y : b.min().y,

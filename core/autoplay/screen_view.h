@@ -56,14 +56,14 @@ class ScreenView {
   bool TopmostIs(const plat::GameObject* target, plat::Vec2 screen);
   bool CameraSeesFirst(const plat::GameObject* target, plat::Vec2 screen, int pickLayers) const;
 
-  // The pictures the UI draws over the scene, gathered once per look at a scene object.
-  void CollectCovers();
-  void CollectCovers(const plat::RectTransform* rt, const plat::Canvas* canvas, float alpha);
-  bool Covered(plat::Vec2 screen) const;
-
   struct Cover {
     plat::Vec2 lo, hi;
   };
+  // The pictures the UI draws over the scene, gathered once per look at a scene object.
+  void CollectCovers();
+  void CollectCovers(const plat::RectTransform* rt, const plat::Canvas* canvas, float alpha,
+                     Cover clip);
+  bool Covered(plat::Vec2 screen) const;
   // A picture this opaque hides what lies behind it.
   static constexpr float kSeenAlpha = 0.5f;
 

@@ -51,8 +51,10 @@ TEST(CommandLineTest, HeadlessRunCreatesTheSaveAndASecondRunKeepsIt) {
 }
 
 TEST(CommandLineTest, BadArgumentsExitTwoWithUsage) {
-  for (const char* args : {"--frames", "--frames ten", "--bogus", "--lang fr", "--window 12",
-                           "--seed -1", "--ads maybe", "--script"}) {
+  for (const char* args :
+       {"--frames", "--frames ten", "--bogus", "--lang fr", "--window 12", "--seed -1",
+        "--ads maybe", "--script", "--autoplay 0", "--autoplay some", "--autoplay 3 --skill great",
+        "--skill sloppy", "--autoplay 1 --script x.txt", "--autoplay 1 --shots pictures"}) {
     Result r = RunGame(std::string("--headless ") + args);
     EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
     EXPECT_NE(r.output.find("usage: olfactra"), std::string::npos) << r.output;

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+#include "data/game_data.h"
+#include "platform/core/prefs_store.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The levels of the content's days, played from a fresh save.
+constexpr int kLevels = 3;
+
+struct Played {
+  int status = -1;
+  std::string output;
+  std::vector<json> lines;  // what the player printed, one object a level
+};
+
+Played Autoplay(const std::filesystem::path& data, const std::string& args) {
+  const auto r = testsupport::RunProgram(std::string(OLFACTRA_BINARY) + " --headless --data-dir " +
+                                         data.string() + " " + args);
+  Played p;
+  p.status = r.status;
+  p.output = r.output;
+  std::istringstream in(r.output);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.front() == '{') p.lines.push_back(json::parse(line));
+  }
+  return p;
+}
+
+json Save(const std::filesystem::path& data) {
+  plat::PrefsStore store;
+  if (!store.Open(data / Game::kSaveFileName)) return {};
+  const auto text = store.GetString(GameData::kSaveKey);
+  return text ? json::parse(*text) : json{};
+}
+
+std::vector<json> Analytics(const std::filesystem::path& data) {
+  std::ifstream in(data / "analytics.jsonl");
+  std::vector<json> events;
+  for (std::string line; std::getline(in, line);) events.push_back(json::parse(line));
+  return events;
+}
+
+int Sum(const std::vector<json>& lines, const char* field) {
+  int sum = 0;
+  for (const json& l : lines) sum += l.value(field, 0);
+  return sum;
+}
+
+TEST(AutoplayTest, APerfectPlayerPlaysWholeDaysToThreeStarsAndTheRulesPayEveryCoin) {
+  testsupport::TempDir dir;
+  const auto data = dir.path() / "data";
+  const Played p = Autoplay(data, "--autoplay " + std::to_string(kLevels) + " --skill perfect");
+  ASSERT_EQ(p.status, 0) << p.output;
+  ASSERT_EQ(p.lines.size(), static_cast<size_t>(kLevels)) << p.output;
+  for (int i = 0; i < kLevels; ++i) {
+    const json& l = p.lines[static_cast<size_t>(i)];
+    EXPECT_EQ(l["level"], i + 1) << l;
+    EXPECT_EQ(l["day"], i / 3 + 1) << l;
+    EXPECT_EQ(l["stars"], 3) << l;
+    EXPECT_GT(l["gameSeconds"].get<double>(), 10.0) << l;
+  }
+
+  // The save moved on through whole days, and holds what the rules paid, coin for coin.
+  const json save = Save(data);
+  std::ifstream table(std::string(OLFACTRA_ASSETS_DIR) + "/configs/Level.json");
+  const int levels = static_cast<int>(json::parse(table).size());
+  EXPECT_EQ(save["PlayerData"]["level"], kLevels % levels + 1);
+  EXPECT_EQ(save["PlayerData"]["day"], (kLevels % levels) / 3 + 1);
+  const auto events = Analytics(data);
+  int paid = 0;
+  for (const json& e : events) {
+    if (e["type"] != "resource" || e["currency"] != "coins") continue;
+    paid += (e["flow"] == "Source" ? 1 : -1) * e["amount"].get<int>();
+  }
+  EXPECT_EQ(save["PlayerData"]["gold"], paid);
+  EXPECT_EQ(p.lines.back()["coins"], paid);
+  EXPECT_EQ(Sum(p.lines, "earned"), paid);
+
+  // Each level's progression: from its start to its score, each part started then completed.
+  std::vector<const json*> progression;
+  for (const json& e : events) {
+    if (e["type"] == "progression") progression.push_back(&e);
+  }
+  size_t at = 0;
+  for (int level = 1; level <= kLevels; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const std::string lv = std::to_string(level);
+    ASSERT_LT(at + 1, progression.size());
+    EXPECT_EQ((*progression[at])["progression02"], "1");
+    std::string part;
+    while (at + 1 < progression.size() && (*progression[at])["progression01"] == lv) {
+      const json& start = *progression[at];
+      const json& complete = *progression[at + 1];
+      EXPECT_EQ(start["status"], "Start") << start;
+      EXPECT_EQ(complete["status"], "Complete") << complete;
+      EXPECT_EQ(complete["progression01"], lv);
+      EXPECT_EQ(complete["progression02"], start["progression02"]);
+      part = start["progression02"];
+      at += 2;
+    }
+    EXPECT_EQ(part, "Score") << "the level's last part";
+  }
+  EXPECT_EQ(at, progression.size());
+}
+
+TEST(AutoplayTest, ASloppyPlayerFinishesTheSameLevelsWithLessAndRepeatsWithItsSeed) {
+  testsupport::TempDir dir;
+  const std::string levels = "--autoplay " + std::to_string(kLevels);
+  const Played perfect = Autoplay(dir.path() / "perfect", levels + " --skill perfect");
+  const Played sloppy = Autoplay(dir.path() / "sloppy", levels + " --skill sloppy --seed 5");
+  ASSERT_EQ(perfect.status, 0) << perfect.output;
+  ASSERT_EQ(sloppy.status, 0) << sloppy.output;
+  ASSERT_EQ(sloppy.lines.size(), perfect.lines.size()) << sloppy.output;
+  for (size_t i = 0; i < sloppy.lines.size(); ++i) {
+    EXPECT_EQ(sloppy.lines[i]["level"], perfect.lines[i]["level"]);
+  }
+  EXPECT_LT(Sum(sloppy.lines, "total"), Sum(perfect.lines, "total"));
+  EXPECT_LE(Sum(sloppy.lines, "stars"), Sum(perfect.lines, "stars"));
+  EXPECT_LT(Sum(sloppy.lines, "earned"), Sum(perfect.lines, "earned"))
+      << "the plain rewards pay less than the videos";
+
+  const Played again = Autoplay(dir.path() / "again", levels + " --skill sloppy --seed 5");
+  EXPECT_EQ(again.lines, sloppy.lines) << "the same seed plays the same run";
+}
+
+}  // namespace
