@@ -2,16 +2,16 @@
 
 #include <vector>
 
+#include "frame/sound_catalogue.h"
 #include "platform/audio/null_audio.h"
 #include "platform/audio/sound_library.h"
-#include "platform/audio/sound_synth.h"
 
 namespace {
 
 // What a first play costs when nothing was prepared: one synthesis of the named clip.
 void BM_SynthesiseClip(benchmark::State& state, const char* name) {
-  const plat::SoundRecipe* recipe = plat::SoundSynth::Find(name);
-  for (auto _ : state) benchmark::DoNotOptimize(plat::SoundSynth::Render(*recipe).data());
+  const Frame::SoundRecipe* recipe = Frame::SoundCatalogue::Find(name);
+  for (auto _ : state) benchmark::DoNotOptimize(Frame::SoundCatalogue::Render(*recipe).data());
   state.SetLabel(name);
 }
 BENCHMARK_CAPTURE(BM_SynthesiseClip, select_click, "Select_Click")->Unit(benchmark::kMillisecond);
@@ -21,15 +21,15 @@ BENCHMARK_CAPTURE(BM_SynthesiseClip, game_music, "Music 02game")->Unit(benchmark
 
 // What a streamed music loop costs before it can start: its notes and its peak.
 void BM_ScoreMusic(benchmark::State& state, const char* name) {
-  const plat::SoundRecipe* recipe = plat::SoundSynth::Find(name);
-  for (auto _ : state) benchmark::DoNotOptimize(plat::SoundSynth::Score(*recipe).get());
+  const Frame::SoundRecipe* recipe = Frame::SoundCatalogue::Find(name);
+  for (auto _ : state) benchmark::DoNotOptimize(Frame::SoundCatalogue::Score(*recipe).get());
   state.SetLabel(name);
 }
 BENCHMARK_CAPTURE(BM_ScoreMusic, main_music, "Music 01main")->Unit(benchmark::kMillisecond);
 
 // What the sound thread spends on one device buffer (1024 frames) of streamed music.
 void BM_StreamMusicBuffer(benchmark::State& state) {
-  const auto score = plat::SoundSynth::Score(*plat::SoundSynth::Find("Music 02game"));
+  const auto score = Frame::SoundCatalogue::Score(*Frame::SoundCatalogue::Find("Music 02game"));
   auto stream = score->Open();
   std::vector<int16_t> buffer(1024 * 2);
   for (auto _ : state) {
@@ -42,18 +42,18 @@ BENCHMARK(BM_StreamMusicBuffer)->Unit(benchmark::kMicrosecond);
 // Start-up cost of the catalogue itself: it must not synthesise anything.
 void BM_BuildLibrary(benchmark::State& state) {
   for (auto _ : state) {
-    plat::SoundLibrary library;
-    benchmark::DoNotOptimize(library.Get("bling"));
+    auto library = Frame::SoundCatalogue::MakeLibrary();
+    benchmark::DoNotOptimize(library->Get("bling"));
   }
 }
 BENCHMARK(BM_BuildLibrary)->Unit(benchmark::kMicrosecond);
 
 // A headless frame with a few sounds playing.
 void BM_NullAudioFrame(benchmark::State& state) {
-  plat::SoundLibrary library;
+  auto library = Frame::SoundCatalogue::MakeLibrary();
   plat::NullAudio audio;
-  const plat::AudioClip& click = *library.Get("Select_Click");
-  audio.Play(*library.Get("Music 01main"), 1.0f, true);
+  const plat::AudioClip& click = *library->Get("Select_Click");
+  audio.Play(*library->Get("Music 01main"), 1.0f, true);
   for (auto _ : state) {
     audio.Play(click, 1.0f, false);
     audio.Advance(1.0 / 60.0);

@@ -19,32 +19,35 @@
 #include "data/game_data.h"
 #include "frame/frame_components.h"
 #include "frame/game_system.h"
+#include "frame/sound_catalogue.h"
 #include "frame/sound_manager.h"
-#include "platform/anim/anim_components.h"
-#include "platform/anim/particle_world.h"
 #include "platform/assets/sprite_library.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/null_audio.h"
+#include "platform/anim/anim_components.h"
+#include "platform/anim/particle_world.h"
 #include "platform/core/engine.h"
 #include "platform/core/host.h"
-#include "platform/core/log.h"
-#include "platform/core/prefs_store.h"
-#include "platform/core/window_placement.h"
+#include "platform/render/renderer.h"
 #include "platform/fracture/fracture_components.h"
 #include "platform/physics/physics_components.h"
-#include "platform/render/renderer.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/templates.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_mixer_audio.h"
 #include "platform/ui/ui_components.h"
-#include "platform/view/camera.h"
-#include "platform/view/render_system.h"
 #include "services/install_services.h"
 #include "tools/camera_components.h"
 #include "tools/coin_components.h"
 #include "tools/tool_registration.h"
 #include "ui/prompt.h"
 #include "ui/screen_components.h"
+#include "platform/view/camera.h"
+#include "platform/view/render_system.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
+#include "platform/core/window_placement.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/templates.h"
 
 namespace fs = std::filesystem;
 
@@ -137,7 +140,14 @@ void Game::Boot() {
   engine_->AddSystem(render_);
   plat::InstallAnimSystems(*engine_);
   plat::InstallPhysics(*engine_);
-  engine_->AddSystem(plat::CreateAudioSystem(host_->headless()));
+  std::unique_ptr<plat::AudioBackend> speaker;
+  if (host_->headless()) {
+    speaker = std::make_unique<plat::NullAudio>();
+  } else {
+    speaker = plat::OpenSoundDevice();
+  }
+  engine_->AddSystem(std::make_shared<plat::AudioSystem>(std::move(speaker),
+                                                         Frame::SoundCatalogue::MakeLibrary()));
   render_->AddContributor([](plat::DrawList& list, plat::Renderer&) {
     plat::AppendParticles(plat::Engine::Current().scene(), list);
   });

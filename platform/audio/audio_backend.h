@@ -30,8 +30,4 @@ class AudioBackend {
   virtual bool IsSilent() const = 0;
 };
 
-// Headless runs get silence; otherwise the sound device, or silence with one warning when
-// there is none. Never fails.
-std::unique_ptr<AudioBackend> CreateAudioBackend(bool headless);
-
 }  // namespace plat

@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "platform/audio/audio_source.h"
+#include "platform/audio/null_audio.h"
 
 namespace plat {
 
-AudioSystem::AudioSystem(bool headless)
-    : library_(std::make_unique<SoundLibrary>()), backend_(CreateAudioBackend(headless)) {
-  // A silent backend never reads samples, so there is nothing worth making ahead.
-  if (!headless && !backend_->IsSilent()) library_->PrepareInBackground();
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend,
+                         std::unique_ptr<SoundLibrary> library)
+    : library_(library ? std::move(library) : std::make_unique<SoundLibrary>()),
+      backend_(std::move(backend)) {
+  if (!backend_) backend_ = std::make_unique<NullAudio>();
+  if (!backend_->IsSilent()) library_->PrepareInBackground();
 }
-
-AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
-    : library_(std::make_unique<SoundLibrary>()), backend_(std::move(backend)) {}
 
 AudioSystem::~AudioSystem() {
   for (AudioSource* source : sources_) source->system_ = nullptr;
@@ -23,7 +23,7 @@ AudioSystem::~AudioSystem() {
 
 AudioSystem& AudioSystem::Of(Engine& engine) {
   if (AudioSystem* found = engine.FindSystem<AudioSystem>()) return *found;
-  auto made = CreateAudioSystem(engine.options().headless);
+  auto made = std::make_shared<AudioSystem>(std::make_unique<NullAudio>());
   AudioSystem& system = *made;
   engine.AddSystem(std::move(made));
   return system;
@@ -52,10 +52,6 @@ void AudioSystem::Remove(AudioSource* source) {
   if (it == sources_.end()) return;
   *it = sources_.back();
   sources_.pop_back();
-}
-
-std::shared_ptr<AudioSystem> CreateAudioSystem(bool headless) {
-  return std::make_shared<AudioSystem>(headless);
 }
 
 }  // namespace plat

@@ -14,18 +14,17 @@ class AudioSource;
 
 // The engine's sound: the clip library, the backend that plays it and the audio sources of
 // the scene. Each frame it advances the backend and the sources' clocks by game time.
-// Install it at start-up: engine.AddSystem(CreateAudioSystem(headless)).
+// The game installs it at start-up with its backend and its clips.
 class AudioSystem : public EngineSystem {
  public:
-  // Headless runs get silence; otherwise the sound device (or silence when there is none),
-  // with the clips synthesised on a worker thread from the start.
-  explicit AudioSystem(bool headless);
-  // The given backend, for tests and tools; nothing is prepared in the background.
-  explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+  // When the backend reaches a speaker, the library's clips are made ahead on a worker from
+  // the start; a silent backend never reads samples, so nothing is made for it.
+  explicit AudioSystem(std::unique_ptr<AudioBackend> backend,
+                       std::unique_ptr<SoundLibrary> library = std::make_unique<SoundLibrary>());
   ~AudioSystem() override;
 
-  // The engine's audio system; one is installed (headless as the engine runs) if the game
-  // did not install one at start-up.
+  // The engine's audio system; a silent one without clips is installed if the game did not
+  // install one at start-up.
   static AudioSystem& Of(Engine& engine);
   static AudioSystem& Current() { return Of(Engine::Current()); }
 
@@ -53,7 +52,5 @@ class AudioSystem : public EngineSystem {
   std::vector<AudioSource*> sources_;
   bool paused_ = false;
 };
-
-std::shared_ptr<AudioSystem> CreateAudioSystem(bool headless);
 
 }  // namespace plat

@@ -4,10 +4,21 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/audio/music_instruments.h"
 #include "platform/audio/stereo_buffer.h"
 
 namespace plat::synth {
+
+// One note for an instrument: start and held length in seconds, pitch, loudness and place.
+struct NoteEvent {
+  double start;
+  double hold;
+  double midi;
+  float velocity;
+  float pan;
+};
+
+// Plays one note into a buffer, drawing any randomness from `rng`.
+using Instrument = void (*)(StereoBuffer& out, Rng& rng, const NoteEvent& note);
 
 // A major key; scale steps count from the tonic (7 steps an octave, negative goes down).
 class MajorKey {

@@ -38,8 +38,13 @@ void StereoBuffer::AddWindowed(int64_t frame, float left, float right) {
     overflowRight_[i] += right;
     return;
   }
-  if (frame < origin_ || frame >= origin_ + static_cast<int64_t>(left_.size())) return;
-  const size_t i = static_cast<size_t>(frame) % left_.size();
+  if (frame < 0) return;
+  const int64_t at = frame + passOffset_;
+  const size_t capacity = left_.size();
+  if (at < origin_ || at >= origin_ + static_cast<int64_t>(capacity)) return;
+  // The slot of frame `at`, as at % capacity, without a division per sample.
+  size_t i = originSlot_ + static_cast<size_t>(at - origin_);
+  if (i >= capacity) i -= capacity;
   left_[i] += left;
   right_[i] += right;
 }
@@ -119,9 +124,35 @@ void StereoBuffer::FadeEdges(double fadeIn, double fadeOut) {
   }
 }
 
+void StereoBuffer::HighPass(double hz) {
+  const size_t n = left_.size();
+  if (n == 0) return;
+  // Two second-order sections with the Butterworth Qs of the fourth order, in double: the
+  // poles of a cut this low sit too near the unit circle for floats.
+  for (std::vector<float>* channel : {&left_, &right_}) {
+    std::vector<float>& v = *channel;
+    if (loop_) {
+      double mean = 0.0;
+      for (float x : v) mean += x;
+      mean /= static_cast<double>(n);
+      for (float& x : v) x = static_cast<float>(x - mean);
+    }
+    PreciseBiquad low = PreciseBiquad::Highpass(hz, 0.5411961);
+    PreciseBiquad high = PreciseBiquad::Highpass(hz, 1.3065630);
+    // A loop's filter starts in the state its own end leaves it in.
+    if (loop_) {
+      for (float x : v) high.Process(low.Process(x));
+    }
+    for (float& x : v) x = static_cast<float>(high.Process(low.Process(x)));
+  }
+}
+
 std::vector<int16_t> StereoBuffer::ToPcm(float peak) const {
   const float current = Peak();
-  const float gain = current > 0.0f ? peak / current : 0.0f;
+  return ToPcmScaled(current > 0.0f ? peak / current : 0.0f);
+}
+
+std::vector<int16_t> StereoBuffer::ToPcmScaled(float gain) const {
   std::vector<int16_t> pcm(left_.size() * 2);
   for (size_t i = 0; i < left_.size(); ++i) {
     pcm[2 * i] = PcmSample(left_[i], gain);

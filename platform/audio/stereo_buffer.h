@@ -25,6 +25,8 @@ struct Pan {
 // A windowed buffer stands for a long loop but keeps only `capacity` frames from a movable
 // origin, so a minute of music can be rendered a few seconds at a time: writes outside the
 // window go nowhere, and writes past the loop's end go to the overflow when it is kept.
+// The window lies on a timeline of passes round the loop: writes are placed a pass offset on,
+// so the start of the next pass can be written while this one still plays.
 class StereoBuffer {
  public:
   StereoBuffer(size_t frames, bool loop);
@@ -34,7 +36,7 @@ class StereoBuffer {
   bool Loops() const { return loop_; }
   double Seconds() const { return static_cast<double>(Frames()) / kRate; }
 
-  // Frame i; in a windowed buffer i must lie inside the window.
+  // Frame i; in a windowed buffer i is on the timeline and must lie inside the window.
   float& Left(size_t i) { return left_[Slot(i)]; }
   float& Right(size_t i) { return right_[Slot(i)]; }
   float Left(size_t i) const { return left_[Slot(i)]; }
@@ -43,7 +45,12 @@ class StereoBuffer {
   size_t Capacity() const { return left_.size(); }
   int64_t Origin() const { return origin_; }
   // The window's slots are reused in turn: frames leaving it must have been zeroed.
-  void MoveWindow(int64_t origin) { origin_ = origin; }
+  void MoveWindow(int64_t origin) {
+    origin_ = origin;
+    originSlot_ = windowed_ ? static_cast<size_t>(origin) % left_.size() : 0;
+  }
+  // Where frame 0 of the loop lies on the timeline for the writes that follow.
+  void SetPassOffset(int64_t offset) { passOffset_ = offset; }
   // What was written past the loop's end, from its first frame on (windowed buffers only).
   const std::vector<float>& OverflowLeft() const { return overflowLeft_; }
   const std::vector<float>& OverflowRight() const { return overflowRight_; }
@@ -92,8 +99,17 @@ class StereoBuffer {
   void Scale(float gain);
   // Smooth fades at the ends so a one-shot starts and stops without a click.
   void FadeEdges(double fadeIn, double fadeOut);
+  // Takes out everything below `hz` (a fourth-order Butterworth high-pass). A loop loses its
+  // mean first and is filtered round and round, so it still joins itself; a one-shot is
+  // filtered from rest.
+  void HighPass(double hz);
   // Scales to the given peak and converts to interleaved 16-bit samples.
   std::vector<int16_t> ToPcm(float peak) const;
+  // Scales by `gain` and converts to interleaved 16-bit samples.
+  std::vector<int16_t> ToPcmScaled(float gain) const;
+  // Every frame of an unwindowed buffer.
+  std::span<const float> LeftSamples() const { return left_; }
+  std::span<const float> RightSamples() const { return right_; }
 
  private:
   int64_t Wrap(int64_t frame) const;
@@ -110,6 +126,8 @@ class StereoBuffer {
   bool keepOverflow_ = false;
   bool tracking_ = false;
   int64_t origin_ = 0;
+  size_t originSlot_ = 0;  // the slot of the window's first frame
+  int64_t passOffset_ = 0;
   int64_t extentFirst_ = 0;
   int64_t extentLast_ = 0;
   std::vector<float> left_;

@@ -100,4 +100,13 @@ void Biquad::Set(Kind kind, double hz, double q) {
   a2_ = static_cast<float>((1.0 - alpha) / a0);
 }
 
+PreciseBiquad PreciseBiquad::Highpass(double hz, double q, double rate) {
+  const double w = kTwoPi * hz / rate;
+  const double alpha = std::sin(w) / (2.0 * q);
+  const double c = std::cos(w);
+  const double a0 = 1.0 + alpha;
+  return {(1.0 + c) / 2.0 / a0, -(1.0 + c) / a0, (1.0 + c) / 2.0 / a0, -2.0 * c / a0,
+          (1.0 - alpha) / a0};
+}
+
 }  // namespace plat::synth

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string_view>
 
-// Small building blocks for synthesising the game's sounds: seeded noise, oscillators,
+// Small building blocks for synthesising sounds: seeded noise, oscillators,
 // envelopes and filters. Everything runs at one fixed rate and is deterministic.
 namespace plat::synth {
 
@@ -118,6 +118,23 @@ class Biquad {
  private:
   float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
   float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
+// A second-order section in double precision with given coefficients (a0 = 1), for filters
+// whose poles sit too near the unit circle for floats: cuts far below the sample rate.
+struct PreciseBiquad {
+  double b0, b1, b2, a1, a2;
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  double Process(double x) {
+    const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+  // The cookbook's second-order high-pass.
+  static PreciseBiquad Highpass(double hz, double q, double rate = kRate);
 };
 
 // Pinkish noise (Paul Kellet's economy filter): softer and warmer than white noise.

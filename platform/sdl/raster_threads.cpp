@@ -4,20 +4,19 @@
 #include <sys/types.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
+
+#include "platform/core/background_work.h"
 
 namespace plat {
 
 std::vector<int> CoreShare(const std::vector<int>& allowed, int index, int shares) {
   std::vector<int> cores;
-  if (shares < 2 || index < 0 || index >= shares ||
-      static_cast<int>(allowed.size()) < shares) {
+  if (shares < 2 || index < 0 || index >= shares || static_cast<int>(allowed.size()) < shares) {
     return cores;
   }
   for (size_t i = static_cast<size_t>(index); i < allowed.size();
@@ -33,11 +32,6 @@ struct NamedThread {
   pid_t tid;
   int index;
 };
-
-// The cores the spreading thread had before it took its share.
-std::mutex gCallerMutex;
-cpu_set_t gCallerCores;
-std::atomic<bool> gCallerNarrowed{false};
 
 std::vector<NamedThread> FindThreads(const std::string& prefix, std::string& error) {
   std::vector<NamedThread> found;
@@ -97,25 +91,11 @@ RasterThreadSpread SpreadRasterThreads(const std::string& prefix) {
     if (pin(t.tid, callerShare ? t.index + 1 : t.index)) ++result.spread;
   }
   if (callerShare && result.spread > 0) {
-    std::lock_guard lock(gCallerMutex);
+    // Threads the caller starts later take back what it had before its share.
+    RememberAllowedCores();
     result.callerKept = pin(0, 0);
-    if (result.callerKept && !gCallerNarrowed) {
-      gCallerCores = mine;
-      gCallerNarrowed = true;
-    }
   }
   return result;
-}
-
-void UseAllowedCores() {
-  if (!gCallerNarrowed) return;
-  cpu_set_t cores;
-  {
-    std::lock_guard lock(gCallerMutex);
-    cores = gCallerCores;
-  }
-  // Best effort: should it fail, the thread keeps the share, which is slower but sound.
-  (void)sched_setaffinity(0, sizeof cores, &cores);
 }
 
 }  // namespace plat

@@ -27,8 +27,4 @@ struct RasterThreadSpread {
 // the first share, so the threads it wakes are never queued behind it.
 RasterThreadSpread SpreadRasterThreads(const std::string& prefix = "llvmpipe-");
 
-// Threads started by the calling thread inherit its share; background work that should run
-// wherever there is room calls this first to take back every core the caller had before.
-void UseAllowedCores();
-
 }  // namespace plat

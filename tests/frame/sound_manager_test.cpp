@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/sound_catalogue.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio.h"
 #include "platform/scene/scene.h"
@@ -28,7 +29,9 @@ class SoundManagerTest : public testsupport::EngineTest {
   SoundManagerTest() {
     auto backend = std::make_unique<plat::NullAudio>();
     audio = backend.get();
-    engine().AddSystem(std::make_shared<plat::AudioSystem>(std::move(backend)));
+    // The game's own clips, so a manager without a list of its own finds them.
+    engine().AddSystem(std::make_shared<plat::AudioSystem>(std::move(backend),
+                                                           Frame::SoundCatalogue::MakeLibrary()));
   }
   ~SoundManagerTest() override { engine_.reset(); }  // the clips outlive every source
 
@@ -358,6 +361,11 @@ TEST(SoundManagerTemplateTest, ReadsItsCatalogueByClipNameAndRefusesUnknownOnes)
   plat::EngineOptions o;
   o.assetsDir = dir.path();
   plat::Engine engine(o);
+  auto withGameSounds = [](plat::Engine& e) {
+    e.AddSystem(std::make_shared<plat::AudioSystem>(std::make_unique<plat::NullAudio>(),
+                                                    Frame::SoundCatalogue::MakeLibrary()));
+  };
+  withGameSounds(engine);
   plat::RegisterAudioComponents(engine.components());
   engine.components().Register<SoundManager>("SoundManager");
   auto write = [&](const std::string& clips) {
@@ -377,6 +385,7 @@ TEST(SoundManagerTemplateTest, ReadsItsCatalogueByClipNameAndRefusesUnknownOnes)
   EXPECT_EQ(SoundManager::instance(), m);
 
   plat::Engine other(o);
+  withGameSounds(other);
   plat::RegisterAudioComponents(other.components());
   other.components().Register<SoundManager>("SoundManager");
   write(R"("Pour", "No such sound")");

@@ -41,6 +41,9 @@ TEST(StartUpTest, TheShopOpensOnTheMainScreenWithItsMusic) {
     if (p.clip == "Music 01main" && p.loop) music = true;
   }
   EXPECT_TRUE(music);
+  EXPECT_FALSE(log.Contains("No sound device")) << "a headless run is silent without a word";
+  for (const auto& clip : plat::AudioSystem::Of(game.engine()).library().Clips())
+    EXPECT_FALSE(clip->HasSamples()) << clip->Name() << " was made for a silent run";
 }
 
 }  // namespace

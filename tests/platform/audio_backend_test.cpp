@@ -1,7 +1,9 @@
 #include "platform/audio/audio_backend.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -10,9 +12,9 @@
 #include <vector>
 
 #include "platform/audio/null_audio.h"
-#include "platform/audio/sdl_mixer_audio.h"
-#include "platform/audio/sound_library.h"
 #include "platform/core/log.h"
+#include "platform/sdl/sdl_mixer_audio.h"
+#include "tests/support/mix_capture.h"
 
 namespace {
 
@@ -117,18 +119,27 @@ TEST_F(NullAudioTest, AnEmptyClipDoesNotPlay) {
   EXPECT_TRUE(audio.Played().empty());
 }
 
-TEST(NullAudioWithLibrary, PlayingTheGamesClipsNeverSynthesisesThem) {
-  plat::SoundLibrary library;
+// A clip made on first use, which notes whether anyone asked for its samples.
+std::unique_ptr<plat::AudioClip> Made(const std::string& name, double seconds, bool& made) {
+  const size_t frames = static_cast<size_t>(seconds * 44100);
+  return std::make_unique<plat::AudioClip>(name, frames, [frames, &made] {
+    made = true;
+    return std::vector<int16_t>(frames * 2, 100);
+  });
+}
+
+TEST(NullAudioWithMadeClips, PlayingNeverMakesTheSamples) {
+  bool musicMade = false, knockMade = false;
+  const auto music = Made("music", 60.0, musicMade);
+  const auto knock = Made("knock", 0.35, knockMade);
   plat::NullAudio audio;
-  const plat::AudioClip* music = library.Get("Music 01main");
-  const plat::AudioClip* hammer = library.Get("hammer_dodo02");
   const int m = audio.Play(*music, 1.0f, true);
-  const int h = audio.Play(*hammer, 1.0f, false);
-  audio.Advance(hammer->Length() + 0.01);
+  const int h = audio.Play(*knock, 1.0f, false);
+  audio.Advance(knock->Length() + 0.01);
   EXPECT_TRUE(audio.IsPlaying(m));
   EXPECT_FALSE(audio.IsPlaying(h));
-  EXPECT_FALSE(music->HasSamples());
-  EXPECT_FALSE(hammer->HasSamples());
+  EXPECT_FALSE(musicMade);
+  EXPECT_FALSE(knockMade);
 }
 
 // Sets an environment variable for one test and puts the old value back.
@@ -165,18 +176,10 @@ class LogLines {
   plat::Log::Sink previous_;
 };
 
-TEST(CreateAudioBackend, HeadlessIsSilentWithoutAWord) {
-  LogLines log;
-  auto audio = plat::CreateAudioBackend(true);
-  ASSERT_NE(audio, nullptr);
-  EXPECT_TRUE(audio->IsSilent());
-  EXPECT_TRUE(log.warnings.empty());
-}
-
-TEST(CreateAudioBackend, FallsBackToSilenceWithOneWarningWhenThereIsNoDevice) {
+TEST(OpenSoundDevice, FallsBackToSilenceWithOneWarningWhenThereIsNoDevice) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
   LogLines log;
-  auto audio = plat::CreateAudioBackend(false);
+  auto audio = plat::OpenSoundDevice();
   ASSERT_NE(audio, nullptr);
   EXPECT_TRUE(audio->IsSilent());
   ASSERT_EQ(log.warnings.size(), 1u);
@@ -226,6 +229,38 @@ TEST_F(SdlMixerAudioTest, PlaysOneShotsToTheirEndAndLoopsUntilStopped) {
   audio->SetVolume(loop, 0.1f);
   audio->Stop(loop);
   EXPECT_FALSE(audio->IsPlaying(loop));
+}
+
+TEST_F(SdlMixerAudioTest, AVoiceStoppedWhileItSoundsFadesOutInsteadOfBeingCut) {
+  static constexpr int16_t kLevel = 8000;
+  plat::AudioClip steady("steady", std::vector<int16_t>(44100 * 2, kLevel));
+  auto capture = std::make_unique<testsupport::MixCapture>();
+  const int voice = audio->Play(steady, 1.0f, true);
+  ASSERT_GT(voice, 0);
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<int16_t> s = capture->Samples();
+    return std::count(s.begin(), s.end(), kLevel) > 4410;
+  }));
+  audio->Stop(voice);
+  EXPECT_FALSE(audio->IsPlaying(voice)) << "a stopped voice is gone at once for the game";
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  audio->Advance(0.4);
+  const std::vector<int16_t> mixed = capture->Samples();
+  capture.reset();
+  ASSERT_GT(mixed.size(), 4u);
+  EXPECT_EQ(mixed.back(), 0) << "the voice never went quiet";
+  // From the first full-level frame on (the steady clip itself starts with a step).
+  const auto first =
+      static_cast<size_t>(std::find(mixed.begin(), mixed.end(), kLevel) - mixed.begin());
+  int steepest = 0;
+  size_t between = 0;
+  for (size_t i = first - first % 2 + 2; i < mixed.size(); i += 2) {
+    steepest = std::max(steepest, std::abs(mixed[i] - mixed[i - 2]));
+    between += mixed[i] > kLevel / 20 && mixed[i] < kLevel - kLevel / 20;
+  }
+  EXPECT_LT(steepest, kLevel / 100) << "the voice was cut off";
+  // Most of a 60 ms fade lies between 5 % and 95 % of the level.
+  EXPECT_GT(between, 1500u);
 }
 
 TEST_F(SdlMixerAudioTest, PausedVoicesStillCountAsPlaying) {
@@ -285,18 +320,18 @@ TEST_F(SdlMixerAudioTest, OnlyOneBackendHoldsTheDevice) {
   EXPECT_FALSE(error.empty());
 }
 
-TEST(CreateAudioBackendWithDevice, UsesTheSoundDeviceWhenThereIsOne) {
+TEST(OpenSoundDeviceWithDevice, UsesTheSoundDeviceWhenThereIsOne) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   LogLines log;
-  auto audio = plat::CreateAudioBackend(false);
+  bool made = false;
+  const auto click = Made("click", 0.12, made);
+  auto audio = plat::OpenSoundDevice();
   ASSERT_NE(audio, nullptr);
   EXPECT_FALSE(audio->IsSilent());
   EXPECT_TRUE(log.warnings.empty());
-  plat::SoundLibrary library;
-  const int click = audio->Play(*library.Get("Select_Click"), 1.0f, false);
-  EXPECT_GT(click, 0);
-  EXPECT_TRUE(library.Get("Select_Click")->HasSamples());
-  audio.reset();  // the backend goes before the library whose samples it plays
+  EXPECT_GT(audio->Play(*click, 1.0f, false), 0);
+  EXPECT_TRUE(made) << "a short clip is made the moment it is first played";
+  audio.reset();  // the backend goes before the clip whose samples it plays
 }
 
 }  // namespace

@@ -1,20 +1,16 @@
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/audio/music_stream.h"
-#include "platform/audio/sdl_mixer_audio.h"
-#include "platform/audio/sound_library.h"
-#include "platform/audio/sound_synth.h"
+#include "platform/sdl/sdl_mixer_audio.h"
+#include "tests/support/mix_capture.h"
 
 namespace {
 
@@ -46,60 +42,6 @@ TEST(WindowedStereoBuffer, KeepsOnlyItsWindowAndWhatRingsPastTheEnd) {
   EXPECT_EQ(buffer.Left(55), 7.0f);
 }
 
-// The whole loop as it used to be made, against the same loop streamed from its notes.
-class MusicStreamTest : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(MusicStreamTest, StreamsTheSamplesOfTheWholeRenderRoundAndRound) {
-  const plat::SoundRecipe* recipe = plat::SoundSynth::Find(GetParam());
-  ASSERT_NE(recipe, nullptr);
-  ASSERT_TRUE(plat::SoundSynth::Streams(*recipe));
-  const std::vector<int16_t> whole = plat::SoundSynth::Render(*recipe);
-  const auto score = plat::SoundSynth::Score(*recipe);
-  const size_t frames = score->Frames();
-  ASSERT_EQ(whole.size(), frames * 2);
-  auto stream = score->Open();
-  // Reads of odd sizes, across the loop point and on into a second pass.
-  const size_t total = frames + frames / 3;
-  std::vector<int16_t> streamed(total * 2);
-  size_t done = 0;
-  for (size_t step = 1; done < total; step = step * 7 % 5003 + 1) {
-    const size_t n = std::min(step, total - done);
-    stream->Read(streamed.data() + done * 2, n);
-    done += n;
-  }
-  int worst = 0;
-  size_t off = 0;
-  for (size_t i = 0; i < total * 2; ++i) {
-    const int d = std::abs(streamed[i] - whole[i % whole.size()]);
-    if (d > 1) ++off;
-    worst = std::max(worst, d);
-  }
-  // Only the order of float sums differs: a rounding step now and then, never more.
-  EXPECT_LE(worst, 2);
-  EXPECT_LT(off, total / 1000) << "samples off by more than one step";
-}
-
-INSTANTIATE_TEST_SUITE_P(Loops, MusicStreamTest, ::testing::Values("Music 01main", "Music 02game"),
-                         [](const auto& info) { return info.index == 0 ? "Main" : "Game"; });
-
-TEST(MusicStreaming, OnlyTheMusicIsStreamedAndPreparingItNeverRendersItWhole) {
-  plat::SoundLibrary library;
-  for (const auto& clip : library.Clips()) {
-    const bool music = clip->Name().rfind("Music", 0) == 0;
-    EXPECT_EQ(clip->Streams(), music) << clip->Name();
-  }
-  const plat::AudioClip& music = *library.Get("Music 02game");
-  EXPECT_FALSE(music.Prepared());
-  auto stream = music.OpenStream();
-  ASSERT_NE(stream, nullptr);
-  EXPECT_TRUE(music.Prepared());
-  EXPECT_FALSE(music.HasSamples());
-  std::vector<int16_t> start(44100 * 2);
-  stream->Read(start.data(), 44100);
-  EXPECT_TRUE(std::any_of(start.begin(), start.end(), [](int16_t v) { return v != 0; }));
-  EXPECT_EQ(library.Get("Coins")->OpenStream(), nullptr);
-}
-
 // A stream of a counting ramp, so the mixed output shows where every frame came from.
 class RampStream : public plat::SampleStream {
  public:
@@ -115,15 +57,6 @@ class RampStream : public plat::SampleStream {
   size_t next_ = 0;
 };
 
-// Everything the device is given, after mixing.
-std::mutex capturedMutex;
-std::vector<int16_t> captured;
-void Capture(void*, Uint8* stream, int bytes) {
-  std::lock_guard<std::mutex> lock(capturedMutex);
-  const auto* s = reinterpret_cast<const int16_t*>(stream);
-  captured.insert(captured.end(), s, s + bytes / 2);
-}
-
 TEST(SdlMixerStreaming, AStreamedClipReachesTheDeviceFrameForFrameAndEndsAtItsLength) {
   const char* oldDriver = std::getenv("SDL_AUDIODRIVER");
   const std::string restore = oldDriver ? oldDriver : "";
@@ -136,11 +69,7 @@ TEST(SdlMixerStreaming, AStreamedClipReachesTheDeviceFrameForFrameAndEndsAtItsLe
     unsetenv("SDL_AUDIODRIVER");
   }
   ASSERT_NE(audio, nullptr) << error;
-  {
-    std::lock_guard<std::mutex> lock(capturedMutex);
-    captured.clear();
-  }
-  Mix_SetPostMix(Capture, nullptr);
+  auto capture = std::make_unique<testsupport::MixCapture>();
   std::atomic<bool> rendered{false};
   const size_t frames = 22050;
   plat::AudioClip clip("ramp", frames, [&] {
@@ -156,10 +85,10 @@ TEST(SdlMixerStreaming, AStreamedClipReachesTheDeviceFrameForFrameAndEndsAtItsLe
     audio->Advance(0.005);
   }
   EXPECT_FALSE(audio->IsPlaying(voice)) << "the one-shot never ended";
-  Mix_SetPostMix(nullptr, nullptr);
+  const std::vector<int16_t> captured = capture->Samples();
+  capture.reset();
   audio.reset();
   EXPECT_FALSE(rendered) << "the streamed clip was rendered whole";
-  std::lock_guard<std::mutex> lock(capturedMutex);
   const auto first = std::find_if(captured.begin(), captured.end(), [](int16_t v) { return v; });
   ASSERT_NE(first, captured.end()) << "nothing reached the device";
   const size_t at = static_cast<size_t>(first - captured.begin());

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio.h"
+#include "platform/audio/sound_library.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/templates.h"
 #include "tests/support/test_support.h"
@@ -170,18 +172,36 @@ TEST_F(AudioSourceTest, TheAppPauseHoldsEverySound) {
   EXPECT_FALSE(source->isPlaying());
 }
 
-TEST(AudioSystemTest, IsInstalledOnFirstUseAndFindsLibraryClipsByExactName) {
+// A library of clips that only have a length, under the given names.
+std::unique_ptr<plat::SoundLibrary> Library(std::initializer_list<const char*> names) {
+  auto library = std::make_unique<plat::SoundLibrary>();
+  for (const char* name : names) library->Add(SilentClip(name, 0.5));
+  return library;
+}
+
+TEST(AudioSystemTest, IsInstalledOnFirstUseSilentAndWithoutClips) {
   plat::Log::SetOutputEnabled(false);
   plat::Engine engine;
   auto* s = engine.scene().CreateObject("speaker")->AddComponent<AudioSource>();
   plat::AudioSystem* system = engine.FindSystem<plat::AudioSystem>();
   ASSERT_NE(system, nullptr);
-  EXPECT_TRUE(system->backend().IsSilent()) << "a headless engine must get silence";
+  EXPECT_TRUE(system->backend().IsSilent()) << "an engine the game gave no sound must be silent";
+  EXPECT_TRUE(system->library().Clips().empty());
+  EXPECT_FALSE(s->SetClip("Grind"));
+}
+
+TEST(AudioSystemTest, FindsTheLibrarysClipsByExactNameAndMakesNoneForSilence) {
+  plat::Log::SetOutputEnabled(false);
+  plat::Engine engine;
+  engine.AddSystem(std::make_shared<plat::AudioSystem>(std::make_unique<plat::NullAudio>(),
+                                                       Library({"Grind", "Pour"})));
+  auto* s = engine.scene().CreateObject("speaker")->AddComponent<AudioSource>();
+  plat::AudioSystem& system = plat::AudioSystem::Of(engine);
   EXPECT_TRUE(s->SetClip("Grind"));
-  EXPECT_EQ(s->clip(), system->library().Get("Grind"));
+  EXPECT_EQ(s->clip(), system.library().Get("Grind"));
   EXPECT_FALSE(s->SetClip("grind"));
   EXPECT_EQ(s->clip(), nullptr);
-  EXPECT_FALSE(system->library().AllPrepared()) << "a silent run synthesised its clips";
+  EXPECT_FALSE(system.library().AllPrepared()) << "a silent run made its clips";
 }
 
 class AudioSourceTemplateTest : public ::testing::Test {
@@ -191,6 +211,8 @@ class AudioSourceTemplateTest : public ::testing::Test {
     plat::EngineOptions o;
     o.assetsDir = dir.path();
     engine = std::make_unique<plat::Engine>(o);
+    engine->AddSystem(std::make_shared<plat::AudioSystem>(std::make_unique<plat::NullAudio>(),
+                                                          Library({"Grind", "Pour"})));
     plat::RegisterAudioComponents(engine->components());
   }
   void Write(const std::string& components) {

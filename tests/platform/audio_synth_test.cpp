@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
+#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,198 +13,41 @@
 
 namespace {
 
-// The clip names the game's sound table uses, written out here independently.
-const std::vector<std::string> kGameClipNames = {"bg",
-                                                 "click_ui",
-                                                 "idle",
-                                                 "money_flying",
-                                                 "result",
-                                                 "Star01",
-                                                 "Star02",
-                                                 "Star03",
-                                                 "Music 01main",
-                                                 "Music 02game",
-                                                 "Bottling completed",
-                                                 "Coins",
-                                                 "Dripping liquid",
-                                                 "fall on the plate 01",
-                                                 "fall on the plate 02",
-                                                 "Grind",
-                                                 "Grunt_talk_fem_1B_1",
-                                                 "Grunt_talk_fem_1B_2",
-                                                 "hammer_dodo01",
-                                                 "hammer_dodo02",
-                                                 "hammer_dodo03",
-                                                 "hammer_knock01",
-                                                 "hammer_knock02",
-                                                 "Negative",
-                                                 "Pour",
-                                                 "quick transitions (1)",
-                                                 "quick transitions (2)",
-                                                 "Select_Click",
-                                                 "Spary perfume01",
-                                                 "Spary perfume02",
-                                                 "Spary perfume03",
-                                                 "Turn to",
-                                                 "bling"};
+using namespace std::chrono_literals;
 
-const std::set<std::string> kLoops = {"Music 01main", "Music 02game", "Grind", "bg", "idle"};
-
-constexpr double kFullScale = 32768.0;
-
-// One library for every test here, so each clip is synthesised once per run.
-class SoundLibraryTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    static plat::SoundLibrary shared;
-    library = &shared;
-  }
-  static const plat::SoundLibrary* library;
-};
-const plat::SoundLibrary* SoundLibraryTest::library = nullptr;
-
-TEST_F(SoundLibraryTest, EveryGameClipNameHasAClipAndNoOtherNamesExist) {
-  for (const std::string& name : kGameClipNames) {
-    const plat::AudioClip* clip = library->Get(name);
-    ASSERT_NE(clip, nullptr) << name;
-    EXPECT_EQ(clip->Name(), name);
-    EXPECT_EQ(clip->SampleRate(), 44100) << name;
-    EXPECT_EQ(clip->Channels(), 2) << name;
-  }
-  const auto& names = plat::SoundLibrary::ClipNames();
-  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
-            std::set<std::string>(kGameClipNames.begin(), kGameClipNames.end()));
+// A clip whose samples take a moment to make and count how often they were made.
+std::unique_ptr<plat::AudioClip> CountedClip(const char* name, std::atomic<int>& made) {
+  return std::make_unique<plat::AudioClip>(name, 4410, [&made] {
+    ++made;
+    std::this_thread::sleep_for(5ms);
+    return std::vector<int16_t>(8820, 7);
+  });
 }
 
-TEST_F(SoundLibraryTest, NamesMatchExactly) {
-  for (const char* wrong : {"", "grind", "Grind ", "Music 01Main", "Star04", "Spray perfume01"})
-    EXPECT_EQ(library->Get(wrong), nullptr) << '"' << wrong << '"';
-}
-
-TEST(SoundLibraryLaziness, LengthsAreKnownWithoutSynthesising) {
-  plat::SoundLibrary fresh;
-  for (const std::string& name : kGameClipNames) {
-    const plat::AudioClip* clip = fresh.Get(name);
-    ASSERT_NE(clip, nullptr);
-    const double length = clip->Length();
-    if (name.rfind("Music", 0) == 0) {
-      EXPECT_GE(length, 50.0) << name;
-      EXPECT_LE(length, 70.0) << name;
-    } else if (kLoops.count(name)) {
-      EXPECT_GE(length, 1.0) << name;
-      EXPECT_LE(length, 15.0) << name;
-    } else {
-      EXPECT_GE(length, 0.08) << name;
-      EXPECT_LE(length, 6.0) << name;
-    }
-    EXPECT_FALSE(clip->HasSamples()) << name << " was synthesised just to learn its length";
-  }
-}
-
-struct Level {
-  double peak = 0.0;
-  double rms = 0.0;
-};
-
-Level Measure(const std::vector<int16_t>& s) {
-  Level level;
-  double sum = 0.0;
-  for (int16_t v : s) {
-    level.peak = std::max(level.peak, std::abs(v) / kFullScale);
-    sum += static_cast<double>(v) * v;
-  }
-  level.rms = std::sqrt(sum / s.size()) / kFullScale;
-  return level;
-}
-
-class ClipQualityTest : public SoundLibraryTest,
-                        public ::testing::WithParamInterface<std::string> {};
-
-TEST_P(ClipQualityTest, IsAudibleUnclippedAndStartsAndEndsAtRest) {
-  const plat::AudioClip& clip = *library->Get(GetParam());
-  const std::vector<int16_t>& s = clip.Samples();
-  ASSERT_EQ(s.size(), clip.FrameCount() * 2);
-  const Level level = Measure(s);
-  EXPECT_LT(level.peak, 0.9);
-  EXPECT_GT(level.peak, 0.1);
-  EXPECT_GT(level.rms, 0.01);
-  // A clip that starts or stops away from zero clicks.
-  const double rest = 0.02 * kFullScale;
-  for (size_t i : {size_t{0}, size_t{1}, s.size() - 2, s.size() - 1})
-    EXPECT_LE(std::abs(s[i]), rest) << "sample " << i;
-}
-
-std::string TestId(const ::testing::TestParamInfo<std::string>& info) {
-  std::string id;
-  for (char c : info.param) id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return id;
-}
-
-INSTANTIATE_TEST_SUITE_P(AllClips, ClipQualityTest, ::testing::ValuesIn(kGameClipNames), TestId);
-
-class LoopJoinTest : public SoundLibraryTest, public ::testing::WithParamInterface<std::string> {};
-
-TEST_P(LoopJoinTest, EndRunsIntoTheStartWithoutAStep) {
-  const plat::AudioClip& clip = *library->Get(GetParam());
-  const std::vector<int16_t>& s = clip.Samples();
-  const size_t frames = clip.FrameCount();
-  const size_t window = 2205;  // 50 ms on each side of the loop point
-  for (int ch = 0; ch < 2; ++ch) {
-    auto at = [&](size_t frame) { return static_cast<int>(s[2 * frame + ch]); };
-    int steepest = 0;
-    for (size_t f = frames - window; f + 1 < frames; ++f)
-      steepest = std::max(steepest, std::abs(at(f + 1) - at(f)));
-    for (size_t f = 0; f + 1 < window; ++f)
-      steepest = std::max(steepest, std::abs(at(f + 1) - at(f)));
-    // Going round the loop must be no rougher than playing on either side of it.
-    EXPECT_LE(std::abs(at(0) - at(frames - 1)), 2 * steepest + 8) << "channel " << ch;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Loops, LoopJoinTest, ::testing::ValuesIn(kLoops), TestId);
-
-TEST_F(SoundLibraryTest, MusicLoopsDoNotFadeOut) {
-  // The music must keep its level to the end, or the loop would breathe every minute.
-  for (const char* name : {"Music 01main", "Music 02game"}) {
-    const std::vector<int16_t>& s = library->Get(name)->Samples();
-    const size_t tenSeconds = 10 * 44100 * 2;
-    std::vector<int16_t> first(s.begin(), s.begin() + tenSeconds);
-    std::vector<int16_t> last(s.end() - tenSeconds, s.end());
-    EXPECT_GT(Measure(last).rms, 0.5 * Measure(first).rms) << name;
-  }
-}
-
-TEST(SoundLibraryDeterminism, SeparateLibrariesRenderTheSameSamples) {
-  plat::SoundLibrary a;
-  plat::SoundLibrary b;
-  for (const char* name : {"Coins", "Pour", "Grind", "Grunt_talk_fem_1B_2"})
-    EXPECT_EQ(a.Get(name)->Samples(), b.Get(name)->Samples()) << name;
-}
-
-TEST(SoundLibraryBackground, ClipsAskedForDuringBackgroundWorkAreComplete) {
-  plat::SoundLibrary reference;
+TEST(SoundLibrary, FindsClipsByExactNameAndMakesAheadOnlyWhatIsMarkedSo) {
+  std::atomic<int> made{0};
   plat::SoundLibrary library;
+  library.Add(CountedClip("tap", made));
+  library.Add(CountedClip("bed", made), false);
+  library.Add(CountedClip("Tap", made));
+  EXPECT_EQ(library.ClipNames(), (std::vector<std::string>{"tap", "bed", "Tap"}));
+  ASSERT_NE(library.Get("Tap"), nullptr);
+  EXPECT_EQ(library.Get("Tap")->Name(), "Tap");
+  for (const char* wrong : {"", "TAP", "tap ", "be"})
+    EXPECT_EQ(library.Get(wrong), nullptr) << wrong;
+  EXPECT_EQ(made, 0) << "adding a clip made its samples";
+
   library.PrepareInBackground();
   library.PrepareInBackground();  // a second call must not start a second worker
-  // The main thread may race the worker for any clip; both must see the same finished samples.
-  for (const char* name : {"Select_Click", "Star03", "Pour"})
-    EXPECT_EQ(library.Get(name)->Samples(), reference.Get(name)->Samples()) << name;
-}
-
-TEST(SoundLibraryBackground, MakesEveryClipAheadButTheAmbienceBeds) {
-  plat::SoundLibrary library;
-  library.PrepareInBackground();
-  for (int i = 0; i < 12000 && !library.AheadPrepared(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The game thread may race the worker for a clip: it gets the finished samples, made once.
+  EXPECT_EQ(library.Get("Tap")->Samples(), std::vector<int16_t>(8820, 7));
+  for (int i = 0; i < 500 && !library.AheadPrepared(); ++i) std::this_thread::sleep_for(10ms);
   ASSERT_TRUE(library.AheadPrepared());
-  for (const std::string& name : kGameClipNames) {
-    const bool bed = name == "bg" || name == "idle";
-    EXPECT_EQ(library.Get(name)->Prepared(), !bed) << name;
-  }
+  EXPECT_FALSE(library.Get("bed")->Prepared());
   EXPECT_FALSE(library.AllPrepared());
-  // A bed left behind is still whole when asked for.
-  for (const char* name : {"bg", "idle"})
-    EXPECT_EQ(library.Get(name)->Samples().size(), library.Get(name)->FrameCount() * 2) << name;
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(library.Get("bed")->Samples().size(), 8820u)
+      << "a clip left behind is made when asked for";
   EXPECT_TRUE(library.AllPrepared());
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/background_work.h"
 #include "platform/sdl/raster_threads.h"
 
 namespace plat {
@@ -26,7 +27,7 @@ TEST(RasterThreadsTest, CoreSharesTakeEveryNthAllowedCore) {
       {{2, 5, 7, 9, 11}, 1, 2, {5, 9}},  // gaps in the allowed cores are skipped
       {{2, 5, 7, 9, 11}, 0, 2, {2, 7, 11}},
       {{0, 1}, 1, 2, {1}},
-      {{0, 1}, 0, 3, {}},  // fewer cores than shares
+      {{0, 1}, 0, 3, {}},     // fewer cores than shares
       {{0, 1, 2}, 0, 1, {}},  // one share spreads nothing
       {{0, 1, 2}, 2, 2, {}},  // no such share
   };

@@ -1,9 +1,12 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/audio/sound_recipes.h"
+#include "frame/sounds/sound_recipes.h"
 
-namespace plat::synth::recipes {
+namespace Frame::recipes {
+
+using namespace plat::synth;
+
 namespace {
 
 struct Formants {
@@ -98,4 +101,4 @@ void Negative(StereoBuffer& out, Rng& rng, int variant) {
   });
 }
 
-}  // namespace plat::synth::recipes
+}  // namespace Frame::recipes

@@ -1,9 +1,12 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "platform/audio/sound_recipes.h"
+#include "frame/sounds/sound_recipes.h"
 
-namespace plat::synth::recipes {
+namespace Frame::recipes {
+
+using namespace plat::synth;
+
 namespace {
 
 // A small glassy bell: near-harmonic partials that die away faster the higher they are.
@@ -142,4 +145,4 @@ void BottlingDone(StereoBuffer& out, Rng& rng, int variant) {
   Shimmer(out, rng, 4, 0.45, 0.8, 0.12f);
 }
 
-}  // namespace plat::synth::recipes
+}  // namespace Frame::recipes

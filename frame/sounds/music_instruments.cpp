@@ -1,8 +1,10 @@
-#include "platform/audio/music_instruments.h"
+#include "frame/sounds/music_instruments.h"
 
 #include <cmath>
 
-namespace plat::synth::instruments {
+namespace Frame::instruments {
+
+using namespace plat::synth;
 
 void SoftKeys(StereoBuffer& out, Rng& rng, const NoteEvent& note) {
   constexpr double kRelease = 0.35;
@@ -82,4 +84,4 @@ void Rim(StereoBuffer& out, Rng& rng, const NoteEvent& note) {
   out.Strike(note.start, block, note.velocity, note.pan, 0.001);
 }
 
-}  // namespace plat::synth::instruments
+}  // namespace Frame::instruments

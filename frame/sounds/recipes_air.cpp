@@ -1,8 +1,11 @@
 #include <cmath>
 
-#include "platform/audio/sound_recipes.h"
+#include "frame/sounds/sound_recipes.h"
 
-namespace plat::synth::recipes {
+namespace Frame::recipes {
+
+using namespace plat::synth;
+
 namespace {
 
 // Noise through a band-pass whose centre and pan follow the given curves of u = t / length.
@@ -147,4 +150,4 @@ void Ambience(StereoBuffer& out, Rng& rng, int variant) {
   ApplyRoom(out, 0.3f, 0.78f, 0.4f);
 }
 
-}  // namespace plat::synth::recipes
+}  // namespace Frame::recipes

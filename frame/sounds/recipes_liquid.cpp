@@ -1,8 +1,11 @@
 #include <cmath>
 
-#include "platform/audio/sound_recipes.h"
+#include "frame/sounds/sound_recipes.h"
 
-namespace plat::synth::recipes {
+namespace Frame::recipes {
+
+using namespace plat::synth;
+
 namespace {
 
 // A bubble closing at the surface rings at a pitch that rises as it shrinks.
@@ -48,4 +51,4 @@ void Pour(StereoBuffer& out, Rng& rng, int variant) {
   }
 }
 
-}  // namespace plat::synth::recipes
+}  // namespace Frame::recipes

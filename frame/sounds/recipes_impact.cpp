@@ -1,8 +1,11 @@
 #include <cmath>
 
-#include "platform/audio/sound_recipes.h"
+#include "frame/sounds/sound_recipes.h"
 
-namespace plat::synth::recipes {
+namespace Frame::recipes {
+
+using namespace plat::synth;
+
 namespace {
 
 // A short band-passed noise burst: the moment of contact.
@@ -51,37 +54,42 @@ void WoodKnock(StereoBuffer& out, Rng& rng, int variant) {
 
 void PlateFall(StereoBuffer& out, Rng& rng, int variant) {
   const bool big = variant == 1;
-  const double thudHz = big ? 110.0 : 140.0;
+  const double thudHz = big ? 150.0 : 190.0;
   const double clinkHz = (big ? 1500.0 : 1900.0) * rng.Range(0.98, 1.02);
   auto land = [&](double time, float gain) {
-    const Mode thud[] = {{thudHz, 1.0f, 0.035}};
+    // A light knock of the piece on the glaze: on a phone's speaker the clink is what is
+    // heard, so the thud only gives it a little weight.
+    const Mode thud[] = {{thudHz, 0.8f, 0.03}};
     out.Strike(time, thud, gain, 0.0f, 0.003);
-    OnePole soft(600.0);
-    out.Render(time, 0.08, 0.0f, [&](double t) {
-      return soft.Lowpass(rng.Bipolar()) * 0.8f * gain * AttackDecay(t, 0.001, 0.012);
+    OnePole soft(2500.0);
+    out.Render(time, 0.05, 0.0f, [&](double t) {
+      return soft.Lowpass(rng.Bipolar()) * 0.6f * gain * AttackDecay(t, 0.0005, 0.006);
     });
-    // Ceramic: a plate's inharmonic partials, fainter than the thud.
+    // Ceramic: a plate's inharmonic partials ringing over the knock.
     const Mode ceramic[] = {
         {clinkHz, 0.50f, 0.18},
-        {clinkHz * 2.32, 0.30f, 0.10},
-        {clinkHz * 4.25, 0.15f, 0.06},
+        {clinkHz * 2.32, 0.34f, 0.10},
+        {clinkHz * 4.25, 0.18f, 0.06},
         {clinkHz * 6.63, 0.08f, 0.04},
     };
-    out.Strike(time + 0.004, ceramic, 0.35f * gain, rng.Bipolar() * 0.15f);
+    out.Strike(time + 0.002, ceramic, 0.9f * gain, rng.Bipolar() * 0.15f);
   };
   land(0.002, 1.0f);
   if (!big) land(0.085, 0.35f);  // a small bounce
 }
 
 void SelectClick(StereoBuffer& out, Rng& rng, int variant) {
-  // A rounded "pop": a short tone that drops in pitch, with a faint tick on top.
+  // A rounded "pop": a short tone that drops in pitch, over a soft wooden body, with a faint
+  // tick on top. The body rings long enough to be heard over the music at a modest peak.
   Osc pop;
-  out.Render(0.0, 0.1, 0.0f, [&](double t) {
+  out.Render(0.0, 0.11, 0.0f, [&](double t) {
     double hz = 650.0 + 450.0 * std::exp(-t / 0.02);
-    return pop.Sine(hz) * AttackDecay(t, 0.001, 0.018);
+    return pop.Sine(hz) * AttackDecay(t, 0.001, 0.055);
   });
+  const Mode body[] = {{980.0, 0.35f, 0.045}, {2150.0, 0.12f, 0.02}};
+  out.Strike(0.004, body, 1.0f, 0.0f, 0.002);
   const Mode tick[] = {{3400.0, 0.25f, 0.006}};
   out.Strike(0.0, tick, 1.0f, 0.0f);
 }
 
-}  // namespace plat::synth::recipes
+}  // namespace Frame::recipes

@@ -3,13 +3,17 @@
 #include <cstdlib>
 #include <vector>
 
+#include "frame/sounds/music_instruments.h"
+#include "frame/sounds/sound_recipes.h"
 #include "platform/audio/loop_sequencer.h"
-#include "platform/audio/sound_recipes.h"
 
-namespace plat::synth::recipes {
+namespace Frame::recipes {
+
+using namespace plat::synth;
+
 namespace {
 
-namespace inst = instruments;
+namespace inst = Frame::instruments;
 
 struct Song {
   double bpm;
@@ -198,4 +202,4 @@ void Music(StereoBuffer& out, Rng& rng, int variant) {
   ApplyRoom(out, kMusicRoom.wet, kMusicRoom.feedback, kMusicRoom.damping);
 }
 
-}  // namespace plat::synth::recipes
+}  // namespace Frame::recipes

@@ -1,4 +1,4 @@
-#include "platform/audio/sdl_mixer_audio.h"
+#include "platform/sdl/sdl_mixer_audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio/alsa_quiet.h"
-#include "platform/sdl/raster_threads.h"
+#include "platform/audio/null_audio.h"
+#include "platform/core/log.h"
+#include "platform/sdl/alsa_quiet.h"
 
 namespace plat {
 namespace {
@@ -21,6 +22,10 @@ constexpr double kRenderInlineSeconds = 3.0;
 // The silent chunk under a streamed clip; a one-shot's channel ends within one such length
 // after the clip's end.
 constexpr size_t kSilenceFrames = 4096;
+
+// A fading channel is halted this long after its fade began: the fade, plus room for the
+// device buffers the mixer may take to get round to it (the effect is silent after the fade).
+constexpr int kFadeExpireMs = static_cast<int>(StopFade::kSeconds * 1000.0) + 100;
 
 int MixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -37,6 +42,12 @@ void SdlMixerAudio::StreamEffect(int, void* buffer, int bytes, void* data) {
   if (n > 0) play->stream->Read(out, n);
   if (!play->loop) play->framesLeft -= n;
   std::fill(out + n * AudioClip::kChannels, out + frames * AudioClip::kChannels, int16_t{0});
+}
+
+// Runs on the sound thread after the channel's other effects: the fade over what it plays.
+void SdlMixerAudio::FadeEffect(int, void* buffer, int bytes, void* data) {
+  const size_t frames = static_cast<size_t>(bytes) / (AudioClip::kChannels * sizeof(int16_t));
+  static_cast<StopFade*>(data)->Apply(static_cast<int16_t*>(buffer), frames);
 }
 
 SdlMixerAudio::SdlMixerAudio(bool ownsSubsystem)
@@ -69,9 +80,10 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string* error) {
 
 SdlMixerAudio::~SdlMixerAudio() {
   Mix_HaltChannel(-1);
-  for (auto& [clip, render] : renders_) render.wait();
+  for (auto& [clip, render] : renders_) render.Wait();
   for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
   streams_.clear();
+  fades_.clear();
   if (silentChunk_) Mix_FreeChunk(silentChunk_);
   Mix_CloseAudio();
   if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -97,6 +109,7 @@ bool SdlMixerAudio::StartStream(Voice& voice, int& channel) {
   // Playing on a channel first ends what it played, effect and all, so its old stream is free.
   channel = Mix_PlayChannel(channel, silentChunk_, loops);
   if (channel < 0 || channel >= kChannels) return false;
+  Claim(channel, true);
   auto play =
       std::make_unique<StreamPlay>(StreamPlay{voice.clip->OpenStream(), frames, voice.loop});
   if (!play->stream || Mix_RegisterEffect(channel, StreamEffect, nullptr, play.get()) == 0) {
@@ -115,6 +128,39 @@ void SdlMixerAudio::FreeStream(int channel) {
   streams_[static_cast<size_t>(channel)].reset();
 }
 
+void SdlMixerAudio::Claim(int channel, bool streamed) {
+  // The channel was not playing, so whatever effects it had are gone with its last sound.
+  fades_[static_cast<size_t>(channel)].reset();
+  if (!streamed) streams_[static_cast<size_t>(channel)].reset();
+}
+
+void SdlMixerAudio::FadeOut(int channel) {
+  channelVoice_[channel] = 0;
+  if (fades_[static_cast<size_t>(channel)]) return;  // already on its way out
+  if (!Mix_Playing(channel)) {
+    FreeStream(channel);
+    return;
+  }
+  auto fade = std::make_unique<StopFade>(AudioClip::kSampleRate, AudioClip::kChannels);
+  if (Mix_RegisterEffect(channel, FadeEffect, nullptr, fade.get()) == 0) {
+    FreeStream(channel);
+    Mix_HaltChannel(channel);
+    return;
+  }
+  fades_[static_cast<size_t>(channel)] = std::move(fade);
+  Mix_ExpireChannel(channel, kFadeExpireMs);
+}
+
+void SdlMixerAudio::EndFades() {
+  for (int channel = 0; channel < kChannels; ++channel) {
+    if (!fades_[static_cast<size_t>(channel)] || Mix_Playing(channel)) continue;
+    // Halting takes the sound thread's lock, so its effects are done with the fade after this.
+    Mix_HaltChannel(channel);
+    fades_[static_cast<size_t>(channel)].reset();
+    streams_[static_cast<size_t>(channel)].reset();
+  }
+}
+
 bool SdlMixerAudio::Start(int id, Voice& voice) {
   int channel = -1;
   if (voice.loop) {
@@ -128,6 +174,7 @@ bool SdlMixerAudio::Start(int id, Voice& voice) {
     if (!chunk) return false;
     channel = Mix_PlayChannel(channel, chunk, voice.loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) return false;
+    Claim(channel, false);
   }
   Mix_Volume(channel, MixVolume(voice.volume));
   channelVoice_[channel] = id;
@@ -151,10 +198,7 @@ int SdlMixerAudio::Play(const AudioClip& clip, float volume, bool loop) {
     if (!paused_ && !Start(id, voice)) return -1;
   } else if (!renders_.count(&clip)) {
     const AudioClip* c = &clip;
-    renders_[c] = std::async(std::launch::async, [c] {
-      UseAllowedCores();  // not only the game thread's share of the cores
-      c->Prepare();
-    });
+    renders_.emplace(c, BackgroundWork([c] { c->Prepare(); }));
   }
   voices_[id] = voice;
   return id;
@@ -165,9 +209,8 @@ bool SdlMixerAudio::Restart(int voice) {
   if (it == voices_.end() || !Live(voice, it->second)) return false;
   Voice& v = it->second;
   if (v.channel < 0) return true;  // not started yet: it will start from the beginning anyway
-  Mix_HaltChannel(v.channel);
-  channelVoice_[v.channel] = 0;
-  streams_[static_cast<size_t>(v.channel)].reset();
+  // The copy that was sounding fades out under the new start.
+  FadeOut(v.channel);
   v.channel = -1;
   if (!paused_ && !Start(voice, v)) {
     voices_.erase(it);
@@ -180,9 +223,7 @@ void SdlMixerAudio::Stop(int voice) {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
   if (it->second.channel >= 0 && channelVoice_[it->second.channel] == voice) {
-    Mix_HaltChannel(it->second.channel);
-    channelVoice_[it->second.channel] = 0;
-    streams_[static_cast<size_t>(it->second.channel)].reset();
+    FadeOut(it->second.channel);
   }
   voices_.erase(it);
 }
@@ -204,6 +245,7 @@ void SdlMixerAudio::StopAll() {
   Mix_HaltChannel(-1);
   std::fill(channelVoice_.begin(), channelVoice_.end(), 0);
   for (auto& stream : streams_) stream.reset();
+  for (auto& fade : fades_) fade.reset();
   voices_.clear();
 }
 
@@ -232,6 +274,7 @@ void SdlMixerAudio::StartWaiting() {
 }
 
 void SdlMixerAudio::Advance(double seconds) {
+  EndFades();
   StartWaiting();
   for (auto it = voices_.begin(); it != voices_.end();) {
     if (Live(it->first, it->second)) {
@@ -244,12 +287,19 @@ void SdlMixerAudio::Advance(double seconds) {
   }
   for (auto it = renders_.begin(); it != renders_.end();) {
     if (it->first->Prepared()) {
-      it->second.wait();
+      it->second.Wait();
       it = renders_.erase(it);
     } else {
       ++it;
     }
   }
+}
+
+std::unique_ptr<AudioBackend> OpenSoundDevice() {
+  std::string why;
+  if (auto sdl = SdlMixerAudio::Open(&why)) return sdl;
+  Log::Warning("No sound device (" + why + "); the game plays silently.");
+  return std::make_unique<NullAudio>();
 }
 
 }  // namespace plat

@@ -1,21 +1,13 @@
 #pragma once
 
-#include "platform/audio/stereo_buffer.h"
+#include "platform/audio/loop_sequencer.h"
 
-namespace plat::synth {
+// The voices of the game's music, each playing one note into a buffer.
+namespace Frame::instruments {
 
-// One note for an instrument: start and held length in seconds, pitch, loudness and place.
-struct NoteEvent {
-  double start;
-  double hold;
-  double midi;
-  float velocity;
-  float pan;
-};
-
-using Instrument = void (*)(StereoBuffer& out, Rng& rng, const NoteEvent& note);
-
-namespace instruments {
+using plat::synth::NoteEvent;
+using plat::synth::Rng;
+using plat::synth::StereoBuffer;
 
 // A mellow electric piano (two-operator FM whose brightness fades as the note rings).
 void SoftKeys(StereoBuffer& out, Rng& rng, const NoteEvent& note);
@@ -32,5 +24,4 @@ void Kick(StereoBuffer& out, Rng& rng, const NoteEvent& note);
 void Shaker(StereoBuffer& out, Rng& rng, const NoteEvent& note);
 void Rim(StereoBuffer& out, Rng& rng, const NoteEvent& note);
 
-}  // namespace instruments
-}  // namespace plat::synth
+}  // namespace Frame::instruments

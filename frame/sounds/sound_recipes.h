@@ -6,8 +6,13 @@ namespace plat::synth {
 class LoopSequencer;
 }
 
-// One short recipe per family of sounds; `variant` picks a member of the family.
-namespace plat::synth::recipes {
+// One short recipe per family of the game's sounds; `variant` picks a member of the family.
+namespace Frame::recipes {
+
+using plat::synth::LoopSequencer;
+using plat::synth::Rng;
+using plat::synth::RoomSettings;
+using plat::synth::StereoBuffer;
 
 // Wooden knocks of the hammer: 0..2 the strikes, 3 a double knock, 4 a heavy knock.
 void WoodKnock(StereoBuffer& out, Rng& rng, int variant);
@@ -56,4 +61,4 @@ extern const RoomSettings kMusicRoom;
 // The exact length of a music loop: a whole number of bars at its tempo.
 double MusicSeconds(int variant);
 
-}  // namespace plat::synth::recipes
+}  // namespace Frame::recipes

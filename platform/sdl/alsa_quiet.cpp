@@ -1,4 +1,4 @@
-#include "platform/audio/alsa_quiet.h"
+#include "platform/sdl/alsa_quiet.h"
 
 #include <dlfcn.h>
 
