@@ -33,6 +33,8 @@ constexpr int kStillFrames = 3;
 constexpr float kStillPixels = 1.5f;
 // How long a tapped video button may take to bring its ad before the player takes the plain one.
 constexpr double kAdPatience = 3.0;
+// How long the main screen may take to show the next customer after one was sent away.
+constexpr double kNextCustomer = 4.0;
 
 plat::Ref<plat::GameObject> ObjectOf(const plat::Component* c) {
   return plat::Ref<plat::GameObject>(c ? c->gameObject() : nullptr);
@@ -78,7 +80,8 @@ bool AutoPlayer::Step() {
 
 void AutoPlayer::Watch() {
   const double now = Now(engine_);
-  if (const plat::Camera* cam = plat::Camera::main()) {
+  view_.Refresh();
+  if (const plat::Camera* cam = view_.camera()) {
     const plat::Vec3 p = cam->transform()->position();
     const plat::Vec3 a = cam->transform()->eulerAngles();
     if (glm::length(p - cameraPos_) > kCameraEpsilon || glm::length(a - cameraAngles_) > 0.01f) {
@@ -163,7 +166,13 @@ GameState AutoPlayer::LevelStep() const {
 }
 
 bool AutoPlayer::AdOnScreen() const {
-  return engine_.scene().FindObjectOfType<HouseAdCard>() != nullptr;
+  // The ad card is drawn over everything from the scene's root.
+  for (const plat::GameObject* root : engine_.scene().roots()) {
+    if (root->activeInHierarchy() && !root->destroyPending() && root->GetComponent<HouseAdCard>()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // --- Gestures ---------------------------------------------------------------------------------
@@ -338,6 +347,11 @@ plat::Routine AutoPlayer::PlayMainScreen() {
   co_await TapUi(ObjectOf(main->noThanksBtn.Get()));
   while (GameData::Instance().jsonData.PlayerData.level == level) co_await plat::NextFrame{};
   report_.sentAway = true;
+  // The customer leaves and the screen turns to the next one before anything else is tapped.
+  const double left = Now(engine_);
+  while (ScreenView::Shown(main->vipPanel.Get()) && Now(engine_) - left < kNextCustomer) {
+    co_await plat::NextFrame{};
+  }
 }
 
 plat::Routine AutoPlayer::WatchAd() {

@@ -40,6 +40,8 @@ constexpr float kRayLength = 100.0f;
 
 }  // namespace
 
+void ScreenView::Refresh() { camera_ = plat::Camera::main(); }
+
 bool IsWithin(const plat::GameObject* object, const plat::GameObject* root) {
   for (const plat::GameObject* o = object; o; o = o->parent()) {
     if (o == root) return true;
@@ -183,7 +185,7 @@ bool ScreenView::OnScreen(plat::Vec2 screen, float margin) const {
 }
 
 std::optional<plat::Vec2> ScreenView::Project(const plat::Vec3& world) const {
-  const plat::Camera* camera = plat::Camera::main();
+  const plat::Camera* camera = camera_.Get();
   if (!camera) return std::nullopt;
   const plat::Vec3 p = camera->WorldToScreenPoint(world);
   if (p.z <= 0.0f) return std::nullopt;
@@ -206,7 +208,7 @@ std::optional<plat::Vec2> ScreenView::SceneCentre(const plat::GameObject* object
 
 bool ScreenView::CameraSeesFirst(const plat::GameObject* target, plat::Vec2 screen,
                                  int pickLayers) const {
-  const plat::Camera* camera = plat::Camera::main();
+  const plat::Camera* camera = camera_.Get();
   if (!camera) return false;
   const plat::Ray ray = camera->ScreenPointToRay(screen);
   // Solid bodies hide what is behind them; triggers are invisible volumes, except those on the

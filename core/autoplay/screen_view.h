@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/scene/ref.h"
 #include "platform/ui/ui_context.h"
+#include "platform/view/camera.h"
 
 namespace plat {
 class Canvas;
@@ -19,6 +21,11 @@ class RectTransform;
 class ScreenView {
  public:
   explicit ScreenView(plat::Engine& engine) : engine_(engine) {}
+
+  // Looks for the main camera again; once a frame, before anything else is asked.
+  void Refresh();
+  // The camera the screen shows the scene through, as of the last Refresh.
+  const plat::Camera* camera() const { return camera_.Get(); }
 
   plat::Vec2 screenSize() const;
   // A point in root canvas units (1080 wide) on the screen.
@@ -70,6 +77,7 @@ class ScreenView {
   plat::Engine& engine_;
   std::vector<plat::UiHit> hits_;
   std::vector<Cover> covers_;
+  plat::Ref<plat::Camera> camera_;
 };
 
 // Whether `object` is `root` or lies under it.

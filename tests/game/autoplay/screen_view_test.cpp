@@ -105,6 +105,7 @@ TEST_F(ScreenViewTest, AButtonIsTappedOnlyWhereItIsTheTopmostTouchTarget) {
     button->gameObject()->AddComponent<Button>();
     c.set(*this, button);
     ScreenView view(engine());
+    view.Refresh();
     const auto at = view.UiTapPoint(button->gameObject());
     ASSERT_EQ(at.has_value(), c.reachable);
     if (!at) continue;
@@ -184,6 +185,7 @@ TEST_F(ScreenViewTest, ASceneObjectIsTappedOnlyWhereTheCameraSeesIt) {
     c.set(*this);
     Frames(1);
     ScreenView view(engine());
+    view.Refresh();
     const auto at = view.SceneTapPoint(target);
     ASSERT_EQ(at.has_value(), c.reachable);
     if (!at) continue;
