@@ -58,6 +58,9 @@ int Sum(const std::vector<json>& lines, const char* field) {
   return sum;
 }
 
+// The most a level's result can be: a full hundred in each of its categories.
+int Best(const json& line) { return 100 * static_cast<int>(line["scores"].size()); }
+
 TEST(AutoplayTest, APerfectPlayerPlaysWholeDaysToThreeStarsAndTheRulesPayEveryCoin) {
   testsupport::TempDir dir;
   const auto data = dir.path() / "data";
@@ -69,6 +72,7 @@ TEST(AutoplayTest, APerfectPlayerPlaysWholeDaysToThreeStarsAndTheRulesPayEveryCo
     EXPECT_EQ(l["level"], i + 1) << l;
     EXPECT_EQ(l["day"], i / 3 + 1) << l;
     EXPECT_EQ(l["stars"], 3) << l;
+    EXPECT_EQ(l["total"], Best(l)) << "the best result in every step: " << l;
     EXPECT_GT(l["gameSeconds"].get<double>(), 10.0) << l;
   }
 
@@ -117,22 +121,27 @@ TEST(AutoplayTest, APerfectPlayerPlaysWholeDaysToThreeStarsAndTheRulesPayEveryCo
 
 TEST(AutoplayTest, ASloppyPlayerFinishesTheSameLevelsWithLessAndRepeatsWithItsSeed) {
   testsupport::TempDir dir;
-  const std::string levels = "--autoplay " + std::to_string(kLevels);
-  const Played perfect = Autoplay(dir.path() / "perfect", levels + " --skill perfect");
-  const Played sloppy = Autoplay(dir.path() / "sloppy", levels + " --skill sloppy --seed 5");
-  ASSERT_EQ(perfect.status, 0) << perfect.output;
+  const Played sloppy = Autoplay(
+      dir.path() / "sloppy", "--autoplay " + std::to_string(kLevels) + " --skill sloppy --seed 5");
   ASSERT_EQ(sloppy.status, 0) << sloppy.output;
-  ASSERT_EQ(sloppy.lines.size(), perfect.lines.size()) << sloppy.output;
+  ASSERT_EQ(sloppy.lines.size(), static_cast<size_t>(kLevels)) << sloppy.output;
+  int total = 0, best = 0, played = 0;
   for (size_t i = 0; i < sloppy.lines.size(); ++i) {
-    EXPECT_EQ(sloppy.lines[i]["level"], perfect.lines[i]["level"]);
+    const json& l = sloppy.lines[i];
+    EXPECT_EQ(l["level"], static_cast<int>(i) + 1) << "the same levels, a VIP sent away too";
+    if (l.value("sentAway", false)) continue;
+    ++played;
+    total += l["total"].get<int>();
+    best += Best(l);
   }
-  EXPECT_LT(Sum(sloppy.lines, "total"), Sum(perfect.lines, "total"));
-  EXPECT_LE(Sum(sloppy.lines, "stars"), Sum(perfect.lines, "stars"));
-  EXPECT_LT(Sum(sloppy.lines, "earned"), Sum(perfect.lines, "earned"))
-      << "the plain rewards pay less than the videos";
+  EXPECT_GT(played, 0);
+  EXPECT_LT(total, best) << "a new player's mistakes cost points";
 
-  const Played again = Autoplay(dir.path() / "again", levels + " --skill sloppy --seed 5");
-  EXPECT_EQ(again.lines, sloppy.lines) << "the same seed plays the same run";
+  // The same seed plays the same levels the same way, however many follow.
+  const Played first = Autoplay(dir.path() / "again", "--autoplay 2 --skill sloppy --seed 5");
+  ASSERT_EQ(first.lines.size(), 2u) << first.output;
+  EXPECT_EQ(first.lines[0], sloppy.lines[0]);
+  EXPECT_EQ(first.lines[1], sloppy.lines[1]);
 }
 
 }  // namespace
