@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/autoplay/autoplay_support.h"
 #include "core/game_control.h"
 #include "core/score.h"
 #include "data/game_data.h"
@@ -19,6 +20,9 @@
 #include "ui/end_ui.h"
 #include "ui/main_ui.h"
 #include "ui/ui_manager.h"
+
+using autoplay::Now;
+using autoplay::ObjectOf;
 
 namespace {
 
@@ -35,12 +39,6 @@ constexpr float kStillPixels = 1.5f;
 constexpr double kAdPatience = 3.0;
 // How long the main screen may take to show the next customer after one was sent away.
 constexpr double kNextCustomer = 4.0;
-
-plat::Ref<plat::GameObject> ObjectOf(const plat::Component* c) {
-  return plat::Ref<plat::GameObject>(c ? c->gameObject() : nullptr);
-}
-
-double Now(plat::Engine& engine) { return engine.time().time; }
 
 }  // namespace
 
@@ -309,6 +307,9 @@ void AutoPlayer::FinishReport() {
 plat::Routine AutoPlayer::PlayMainScreen() {
   while (!ScreenOnTop("MainUI")) co_await plat::NextFrame{};
   auto* main = dynamic_cast<MainUI*>(Screen("MainUI"));
+  // Before the next customer is the time for the store and the skins: buying the upgrades the
+  // coins afford and wearing a newly won skin go here, one routine per screen like
+  // PlayChestScreen, once those screens have their lines. Today they offer only a way back.
   BeginReport();
   const bool vip = main && ScreenView::Shown(main->vipPanel.Get());
   if (!vip) {

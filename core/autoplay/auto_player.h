@@ -46,6 +46,8 @@ class AutoPlayer {
   };
 
   static constexpr int kStuckStatus = 4;
+  // A held gesture is pictured this long into the hold.
+  static constexpr double kShotAfter = 0.8;
 
   AutoPlayer(plat::Engine& engine, Options options, std::FILE* out);
   ~AutoPlayer();
