@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -92,7 +93,14 @@ TEST(AutoplayTest, APerfectPlayerPlaysWholeDaysToThreeStarsAndTheRulesPayEveryCo
   EXPECT_EQ(p.lines.back()["coins"], paid);
   EXPECT_EQ(Sum(p.lines, "earned"), paid);
 
-  // Each level's progression: from its start to its score, each part started then completed.
+  // Each level's progression, levels in order: from its start to its score, each part started
+  // then completed. The order screen always starts the palette's part, so a level without a
+  // palette completes the bottle's part instead: a completed part is never an earlier one.
+  const std::vector<std::string> parts = {"1", "Palette", "Bottle1", "Canning", "Bottle2", "Score"};
+  auto rank = [&parts](const json& e) {
+    return std::find(parts.begin(), parts.end(), e["progression02"].get<std::string>()) -
+           parts.begin();
+  };
   std::vector<const json*> progression;
   for (const json& e : events) {
     if (e["type"] == "progression") progression.push_back(&e);
@@ -103,18 +111,22 @@ TEST(AutoplayTest, APerfectPlayerPlaysWholeDaysToThreeStarsAndTheRulesPayEveryCo
     const std::string lv = std::to_string(level);
     ASSERT_LT(at + 1, progression.size());
     EXPECT_EQ((*progression[at])["progression02"], "1");
-    std::string part;
+    std::string last;
+    long reached = 0;
     while (at + 1 < progression.size() && (*progression[at])["progression01"] == lv) {
       const json& start = *progression[at];
       const json& complete = *progression[at + 1];
       EXPECT_EQ(start["status"], "Start") << start;
       EXPECT_EQ(complete["status"], "Complete") << complete;
       EXPECT_EQ(complete["progression01"], lv);
-      EXPECT_EQ(complete["progression02"], start["progression02"]);
-      part = start["progression02"];
+      EXPECT_GE(rank(start), reached) << start;
+      EXPECT_GE(rank(complete), rank(start)) << complete;
+      EXPECT_LT(rank(complete), static_cast<long>(parts.size())) << complete;
+      reached = rank(complete) + 1;
+      last = complete["progression02"];
       at += 2;
     }
-    EXPECT_EQ(part, "Score") << "the level's last part";
+    EXPECT_EQ(last, "Score") << "the level's last part";
   }
   EXPECT_EQ(at, progression.size());
 }
