@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
+#include <span>
 #include <thread>
 
 #include "core/autoplay/auto_player.h"
@@ -135,6 +137,14 @@ void Game::Boot() {
   }
   eo.seed = options_.seed.value_or(0);
   engine_ = std::make_unique<plat::Engine>(eo);
+  if (options_.seed) {
+    // A seeded run repeats exactly: the draws that would come from the system's random source
+    // (the interstitial roll, the customer's remark) come from the seed too.
+    auto draws = std::make_shared<std::mt19937_64>(*options_.seed);
+    Frame::GameSystem::SetRandomSourceOverride([draws](std::span<uint8_t> out) {
+      for (uint8_t& b : out) b = static_cast<uint8_t>((*draws)() >> 56);
+    });
+  }
   render_ = std::make_shared<plat::RenderSystem>(host_->TakeRenderer(), !host_->headless());
   render_->SetDrawableSize(host_->drawableWidth(), host_->drawableHeight());
   engine_->AddSystem(render_);

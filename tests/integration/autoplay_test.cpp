@@ -149,11 +149,10 @@ TEST(AutoplayTest, ASloppyPlayerFinishesTheSameLevelsWithLessAndRepeatsWithItsSe
   EXPECT_GT(played, 0);
   EXPECT_LT(total, best) << "a new player's mistakes cost points";
 
-  // The same seed plays the same levels the same way, however many follow.
-  const Played first = Autoplay(dir.path() / "again", "--autoplay 2 --skill sloppy --seed 5");
-  ASSERT_EQ(first.lines.size(), 2u) << first.output;
-  EXPECT_EQ(first.lines[0], sloppy.lines[0]);
-  EXPECT_EQ(first.lines[1], sloppy.lines[1]);
+  // The same seed plays the same run again, ad rolls and all.
+  const Played again = Autoplay(
+      dir.path() / "again", "--autoplay " + std::to_string(kLevels) + " --skill sloppy --seed 5");
+  EXPECT_EQ(again.lines, sloppy.lines);
 }
 
 }  // namespace
