@@ -10,13 +10,14 @@ runs="${RUNS:-5}"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 
-# Plays from a fresh save; prints "status wall_seconds peak_kb frames".
+# Plays from a fresh save; prints "status wall_seconds peak_kb frames". The frame count comes
+# from --stats, which keeps every frame's time: the memory runs go without it.
 play() {
-  local n="$1"
+  local n="$1" stats="${2:-}"
   rm -rf "$data/run"
   local status=0
   /usr/bin/time -f "%e %M" -o "$data/time" \
-    "$bin" --headless --data-dir "$data/run" --autoplay "$n" --skill perfect --stats \
+    "$bin" --headless --data-dir "$data/run" --autoplay "$n" --skill perfect $stats \
     >"$data/out" 2>/dev/null || status=$?
   local frames
   frames="$(sed -n 's/.*"frames": \([0-9]*\).*/\1/p' "$data/out")"
@@ -25,7 +26,7 @@ play() {
 
 walls=()
 for _ in $(seq "$runs"); do
-  read -r status wall peak frames < <(play "$levels")
+  read -r status wall peak frames < <(play "$levels" --stats)
   walls+=("$wall")
 done
 if [ "$status" != 0 ]; then
