@@ -1,8 +1,10 @@
 // The command line of the game.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -88,12 +90,17 @@ GameOptions Parse(int argc, char** argv) {
     long long n = 0;
     if (a == "--data-dir") {
       o.dataDir = value();
+      if (o.dataDir.empty()) throw BadArgs{"--data-dir takes a folder, not an empty text"};
     } else if (a == "--assets") {
       o.assetsDir = value();
+      if (o.assetsDir.empty()) throw BadArgs{"--assets takes a folder, not an empty text"};
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--frames") {
-      if (!ParseInt(value(), 0, 1LL << 31, n)) throw BadArgs{"--frames takes a whole number"};
+      if (!ParseInt(value(), 0, std::numeric_limits<int>::max(), n)) {
+        throw BadArgs{"--frames takes a whole number from 0 to " +
+                      std::to_string(std::numeric_limits<int>::max())};
+      }
       o.frames = static_cast<int>(n);
     } else if (a == "--seed") {
       const std::string& v = value();
@@ -122,6 +129,7 @@ GameOptions Parse(int argc, char** argv) {
       o.windowSizeGiven = true;
     } else if (a == "--script") {
       o.script = value();
+      if (o.script.empty()) throw BadArgs{"--script takes a file, not an empty text"};
     } else if (a == "--ads") {
       const auto mode = ParseAdMode(value());
       if (!mode) throw BadArgs{"--ads takes fill, nofill or off"};
@@ -140,6 +148,7 @@ GameOptions Parse(int argc, char** argv) {
       o.stats = true;
     } else if (a == "--screenshot") {
       o.screenshot = value();
+      if (o.screenshot.empty()) throw BadArgs{"--screenshot takes a file, not an empty text"};
     } else if (a == "--help" || a == "-h") {
       PrintHelp();
       std::exit(0);
@@ -179,6 +188,13 @@ int main(int argc, char** argv) {
   }
   if (!options.screenshot.empty() && options.frames < 0) {
     std::fprintf(stderr, "olfactra: --screenshot needs --frames N\n%s\n", kUsage);
+    return 2;
+  }
+  if (!options.screenshot.empty() && options.headless) {
+    std::fprintf(stderr,
+                 "olfactra: --screenshot needs a window; run without --headless "
+                 "(SDL_VIDEODRIVER=offscreen works with no display)\n%s\n",
+                 kUsage);
     return 2;
   }
   std::signal(SIGINT, OnSignal);

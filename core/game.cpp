@@ -18,6 +18,7 @@
 #include "core/game_manager.h"
 #include "core/script_runner.h"
 #include "data/config/config_loader.h"
+#include "data/config/config_references.h"
 #include "data/game_data.h"
 #include "frame/frame_components.h"
 #include "frame/game_system.h"
@@ -29,27 +30,31 @@
 #include "platform/audio/null_audio.h"
 #include "platform/anim/anim_components.h"
 #include "platform/anim/particle_world.h"
+#include "platform/core/dir_lock.h"
 #include "platform/core/engine.h"
 #include "platform/core/host.h"
-#include "platform/render/renderer.h"
+#include "platform/core/json_read.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
+#include "platform/core/window_placement.h"
 #include "platform/fracture/fracture_components.h"
 #include "platform/physics/physics_components.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/content_check.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/templates.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_mixer_audio.h"
 #include "platform/ui/ui_components.h"
+#include "platform/view/camera.h"
+#include "platform/view/render_system.h"
+#include "services/consent.h"
 #include "services/install_services.h"
 #include "tools/camera_components.h"
 #include "tools/coin_components.h"
 #include "tools/tool_registration.h"
 #include "ui/prompt.h"
 #include "ui/screen_components.h"
-#include "platform/view/camera.h"
-#include "platform/view/render_system.h"
-#include "platform/core/log.h"
-#include "platform/core/prefs_store.h"
-#include "platform/core/window_placement.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/templates.h"
 
 namespace fs = std::filesystem;
 
@@ -105,6 +110,18 @@ void Game::Boot() {
   if (ec || !fs::is_directory(dataDir_)) {
     throw StartError(3, "cannot create the data directory " + dataDir_.string() + ": " +
                             (ec ? ec.message() : "it is not a directory"));
+  }
+  // Two games writing one save would each overwrite what the other stored.
+  dataLock_ = std::make_unique<plat::DirLock>();
+  std::string lockWhy;
+  switch (dataLock_->Acquire(dataDir_ / kLockFileName, &lockWhy)) {
+    case plat::DirLock::Result::Locked:
+      break;
+    case plat::DirLock::Result::InUse:
+      throw StartError(
+          3, "the data directory " + dataDir_.string() + " is in use by another running game");
+    case plat::DirLock::Result::Failed:
+      throw StartError(3, "cannot lock the data directory " + dataDir_.string() + ": " + lockWhy);
   }
 
   if (options_.headless) {
@@ -184,7 +201,8 @@ void Game::Boot() {
 
   if (!options_.script.empty()) {
     try {
-      script_ = std::make_unique<ScriptRunner>(ScriptRunner::Load(options_.script));
+      script_ =
+          std::make_unique<ScriptRunner>(ScriptRunner::Load(options_.script, options_.headless));
     } catch (const ScriptError& e) {
       throw StartError(2, e.what());
     }
@@ -198,6 +216,8 @@ void Game::Boot() {
   Frame::SoundManager::SetMusicSetting([] { return GameData::Instance().jsonData.PlayerData.music; });
   try {
     engine_->resources().LoadScene(assets / "scene" / "shop.json");
+    // Nothing is recorded, and no ad is picked for the player, before the player says so.
+    Consent::Load(store);
     InstallServices(*engine_, dataDir_, options_.ads);
   } catch (const plat::AssetError& e) {
     throw StartError(3, e.what());
@@ -220,10 +240,30 @@ int Game::exitStatus() const { return autoplay_ ? autoplay_->exitStatus() : 0; }
 void Game::Frame(float dt) {
   try {
     engine_->RunFrame(dt);
+    if (framesRun_ == 0) {
+      // The first frame loaded the tables; every template and picture they name must be there.
+      CheckConfigReferences(GameData::Instance(), engine_->resources().assetsDir());
+      // Every other template is read from now on and checked over the next frames, so a
+      // damaged one stops the game before the first level rather than in the middle of one;
+      // started after the first frame, the reading never delays the start.
+      engine_->Service<plat::ContentCheck>().Start(engine_->resources());
+    }
+    plat::ContentCheck& check = engine_->Service<plat::ContentCheck>();
+    if (!check.done()) {
+      check.Step(kContentCheckSlice);
+      if (check.done()) {
+        plat::Log::Info("content: " + std::to_string(check.checked()) +
+                        " templates checked by frame " + std::to_string(framesRun_ + 1));
+      }
+    }
   } catch (const ConfigError& e) {
     throw StartError(3, e.what());
   } catch (const plat::AssetError& e) {
     throw StartError(3, e.what());
+  } catch (const nlohmann::json::exception& e) {
+    // Every reader checks what it reads; this is the last net, so no text can abort the game.
+    throw StartError(
+        3, "a content file holds a value of an unexpected kind: " + plat::WithoutJsonTag(e.what()));
   }
   ++framesRun_;
   if (!languageApplied_) ApplyLanguageOption();
@@ -276,8 +316,16 @@ void Game::Run(const volatile std::sig_atomic_t* stop) {
     // give that back to the system once the first frames are up.
     if (framesRun_ == kTrimAfterFrames) malloc_trim(0);
     if (!pendingShot_.empty()) {
-      WriteScreenshot(pendingShot_);
+      const std::filesystem::path shot = std::move(pendingShot_);
       pendingShot_.clear();
+      try {
+        WriteScreenshot(shot);
+      } catch (const StartError& e) {
+        if (pendingShotAsker_.empty()) throw;
+        // A script's screenshot that cannot be written is a bad line of that script.
+        throw StartError(2, pendingShotAsker_ + ": " + e.what());
+      }
+      if (!scripted && (host_->headless() || engine_->quitRequested())) break;
     }
     if (framesRun_ == options_.frames && !options_.screenshot.empty()) {
       WriteScreenshot(options_.screenshot);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -14,11 +15,12 @@
 #include "services/ad_mode.h"
 
 namespace plat {
+class DirLock;
 class Engine;
 class ComponentRegistry;
 class Host;
 class RenderSystem;
-}
+}  // namespace plat
 
 // Everything the command line can ask of a run.
 struct GameOptions {
@@ -75,8 +77,12 @@ class Game {
   void Quit();
   // What the process should end with: 0, or the built-in player's status when a step stuck.
   int exitStatus() const;
-  // Writes a picture of the next frame drawn.
-  void RequestScreenshot(std::filesystem::path file) { pendingShot_ = std::move(file); }
+  // Writes a picture of the next frame drawn. `asker` starts the message when it cannot be
+  // written (a script's "run.txt:4: screenshot"); a failure is then a bad script line.
+  void RequestScreenshot(std::filesystem::path file, std::string asker = "") {
+    pendingShot_ = std::move(file);
+    pendingShotAsker_ = std::move(asker);
+  }
   // One JSON line: frames, frame time median, p95 and max in ms, peak resident memory in MB.
   std::string StatsLine() const;
 
@@ -93,7 +99,11 @@ class Game {
 
   static constexpr float kHeadlessStep = 1.0f / 60.0f;
   static constexpr int kTrimAfterFrames = 30;
+  // Main-thread time a frame gives to checking templates until all are checked.
+  static constexpr std::chrono::microseconds kContentCheckSlice{1500};
   static constexpr const char* kSaveFileName = "olfactra.db";
+  // Held while the game runs, so a second game on the same data directory stops at once.
+  static constexpr const char* kLockFileName = "olfactra.lock";
   // Where the window was when the last run ended, beside the save.
   static constexpr const char* kWindowFileName = "window.json";
 
@@ -103,12 +113,14 @@ class Game {
 
   GameOptions options_;
   std::filesystem::path dataDir_;
+  std::unique_ptr<plat::DirLock> dataLock_;  // released last, after the store has closed
   std::unique_ptr<plat::Host> host_;
   std::unique_ptr<plat::Engine> engine_;
   std::shared_ptr<plat::RenderSystem> render_;
   std::unique_ptr<ScriptRunner> script_;
   std::unique_ptr<AutoPlayer> autoplay_;
   std::filesystem::path pendingShot_;
+  std::string pendingShotAsker_;
   std::vector<float> frameMs_;
   int framesRun_ = 0;
   bool languageApplied_ = false;

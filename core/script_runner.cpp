@@ -1,5 +1,6 @@
 #include "core/script_runner.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -7,21 +8,22 @@
 #include "core/scene_dump.h"
 #include "frame/game_system.h"
 #include "platform/core/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/physics/collider.h"
 #include "platform/view/camera.h"
 
 namespace {
 
+// A finite number: "inf" and "nan" parse as floats but no wait or point can be them.
 bool ReadFloat(std::istringstream& in, float& out) {
   std::string token;
   if (!(in >> token)) return false;
   try {
     size_t used = 0;
     out = std::stof(token, &used);
-    return used == token.size();
+    return used == token.size() && std::isfinite(out);
   } catch (const std::exception&) {
     return false;
   }
@@ -37,12 +39,26 @@ std::string Rest(std::istringstream& in) {
 
 }  // namespace
 
-ScriptRunner ScriptRunner::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
+ScriptRunner ScriptRunner::Load(const std::filesystem::path& file, bool headless) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    throw ScriptError(file.string() + ": is a folder, not a script");
+  }
+  std::ifstream in(file, std::ios::binary);
   if (!in) throw ScriptError(file.string() + ": cannot be read");
   std::stringstream text;
   text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  if (in.bad()) throw ScriptError(file.string() + ": cannot be read");
+  ScriptRunner r = Parse(text.str(), file.string());
+  if (headless) {
+    for (const Command& c : r.commands_) {
+      if (c.kind != Command::Kind::Screenshot) continue;
+      throw ScriptError(file.string() + ":" + std::to_string(c.line) +
+                        ": screenshot needs a window; run without --headless "
+                        "(SDL_VIDEODRIVER=offscreen works with no display)");
+    }
+  }
+  return r;
 }
 
 ScriptRunner ScriptRunner::Parse(const std::string& text, const std::string& name) {
@@ -65,7 +81,9 @@ ScriptRunner ScriptRunner::Parse(const std::string& text, const std::string& nam
     };
     if (word == "wait") {
       c.kind = Command::Kind::Wait;
-      if (!ReadFloat(in, c.seconds) || c.seconds < 0) bad("wait takes a number of seconds");
+      if (!ReadFloat(in, c.seconds) || c.seconds < 0) {
+        bad("wait takes a number of seconds, 0 or more");
+      }
     } else if (word == "tap") {
       c.kind = Command::Kind::Tap;
       c.argument = Rest(in);
@@ -167,7 +185,9 @@ void ScriptRunner::Run(const Command& c, Game& game) {
     case Command::Kind::Move: engine.input().QueueMove(toScreen({c.x, c.y})); break;
     case Command::Kind::Release: engine.input().QueueRelease(); break;
     case Command::Kind::Key: engine.input().QueueKey(plat::Key::Escape); break;
-    case Command::Kind::Screenshot: game.RequestScreenshot(c.argument); break;
+    case Command::Kind::Screenshot:
+      game.RequestScreenshot(c.argument, name_ + ":" + std::to_string(c.line) + ": screenshot");
+      break;
     case Command::Kind::Dump: {
       std::ofstream out(c.argument);
       out << DumpScene(engine.scene()).dump(2) << "\n";

@@ -14,7 +14,7 @@ class ScriptError : public std::runtime_error {
 };
 
 // A scripted run for tests and demos, one command a line ("#" starts a comment):
-//   wait SECONDS            let the game play that long
+//   wait SECONDS            let the game play that long (a finite number, 0 or more)
 //   tap PATH                tap the centre of the UI object at PATH through the pointer, or
 //                           the scene object at PATH where the main camera sees it
 //   press X Y / move X Y / release      the pointer, in canvas units from the lower left
@@ -35,8 +35,9 @@ class ScriptRunner {
     std::string argument;
   };
 
-  // Reads and checks the whole script; throws ScriptError for the first bad line.
-  static ScriptRunner Load(const std::filesystem::path& file);
+  // Reads and checks the whole script; throws ScriptError for a folder or an unreadable file,
+  // for the first bad line, and for a screenshot in a run without a window.
+  static ScriptRunner Load(const std::filesystem::path& file, bool headless = false);
   static ScriptRunner Parse(const std::string& text, const std::string& name);
 
   // Runs the commands that are due before the next frame; false once the script is over.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/config/config_tables.h"
 #include "data/save/json_data.h"
@@ -22,9 +23,13 @@ class GameData : public ConfigTables {
   void Init();
   // Loads the twelve tables from the assets folder; throws ConfigError naming file, row and field.
   void LoadCofig();
+  // Reads the stored save. A text that cannot be used as it stands (not JSON, a value of the
+  // wrong kind or out of range, a level, day or skin the tables do not have) is first kept
+  // under "Data.<why>.<UTC time>", once per distinct text, and the repaired save is stored.
   void ReadJson();
   void InitData();
-  void UpdateData();
+  // Adds the starting skins to an older save; true when it did (and saved).
+  bool UpdateData();
   // Stores the save under "Data"; false (and logged) when the store refused it.
   bool SaveJson();
   int AddData(DataType type, int num);
@@ -51,8 +56,13 @@ class GameData : public ConfigTables {
   const std::string& lastBackupKey() const { return lastBackupKey_; }
 
  private:
-  void KeepCopy(const std::string& text, const char* why);
+  // Stores text under a copy key unless a copy of it exists; false when the store refused.
+  bool KeepCopy(const std::string& text, const char* why);
+  // Brings level, day, upgrade lines and skins into the tables; true (with notes) if it had to.
+  bool FitToTables(std::vector<std::string>& notes);
   // One level on, the day on when it has no more levels, the wrap after the table; saves.
   bool NextLevel();
   std::string lastBackupKey_;
+  // The stored text could not be copied: it is never written over in this run.
+  bool saveHeld_ = false;
 };

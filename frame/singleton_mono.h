@@ -72,7 +72,9 @@ class SingletonMono : public plat::Component {
     }
   }
 
-  void OnApplicationQuit() override { engine().Service<State>().applicationIsQuitting = true; }
+  void OnApplicationQuit() override {
+    engine().template Service<State>().applicationIsQuitting = true;
+  }
 
  private:
   static constexpr const char* kParentName = "SingletonParent";

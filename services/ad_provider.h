@@ -33,6 +33,8 @@ class AdProvider {
   AdProviderEvents events;
 
   virtual void SetSdkKey(const std::string& sdkKey) = 0;
+  // Whether the player allowed ads picked for them; networks that cannot tell ignore it.
+  virtual void SetHasUserConsent(bool personalised) {}
   // Raises OnSdkInitializedEvent when ready.
   virtual void InitializeSdk() = 0;
 

@@ -38,6 +38,9 @@ void AdVideoCall::Start() { Init(); }
 void AdVideoCall::OnDestroy() {
   Frame::Task::Cancel(interstitialRetry_);
   Frame::Task::Cancel(rewardedRetry_);
+  Frame::Task::Cancel(interstitialLoadWatch_);
+  Frame::Task::Cancel(rewardedLoadWatch_);
+  Frame::Task::Cancel(showWatch_);
   if (provider) provider->events = {};
 }
 
@@ -56,6 +59,7 @@ void AdVideoCall::Init() {
     }
   };
   provider->SetSdkKey(sdkKey);
+  provider->SetHasUserConsent(personalised_);
   provider->InitializeSdk();
 }
 
@@ -113,12 +117,42 @@ void AdVideoCall::InitializeRewardedAds() {
   LoadRewardedAd();
 }
 
+void AdVideoCall::SetPersonalisedAds(bool personalised) {
+  personalised_ = personalised;
+  if (provider) provider->SetHasUserConsent(personalised);
+}
+
 void AdVideoCall::LoadInterstitial() {
-  if (provider) provider->LoadInterstitial(interstitialAdUnitId);
+  if (!provider) return;
+  WatchLoad(false);
+  provider->LoadInterstitial(interstitialAdUnitId);
 }
 
 void AdVideoCall::LoadRewardedAd() {
-  if (provider) provider->LoadRewardedAd(rewardedAdUnitId);
+  if (!provider) return;
+  WatchLoad(true);
+  provider->LoadRewardedAd(rewardedAdUnitId);
+}
+
+void AdVideoCall::WatchLoad(bool rewarded) {
+  std::shared_ptr<Frame::Task>& watch = rewarded ? rewardedLoadWatch_ : interstitialLoadWatch_;
+  Frame::Task::Cancel(watch);
+  plat::Ref<AdVideoCall> self(this);
+  watch = Frame::Task::After(kLoadAnswerSeconds, [self, rewarded] {
+    AdVideoCall* c = self.Get();
+    if (!c) return;
+    plat::Log::Warning("ads: a load had no answer; it counts as failed");
+    if (rewarded) {
+      c->OnRewardedAdFailedEvent(c->rewardedAdUnitId, kNoAnswerCode);
+    } else {
+      c->OnInterstitialFailedEvent(c->interstitialAdUnitId, kNoAnswerCode);
+    }
+  });
+}
+
+void AdVideoCall::EndShow() {
+  showLive_ = false;
+  Frame::Task::Cancel(showWatch_);
 }
 
 void AdVideoCall::ShowInsAd() {
@@ -140,6 +174,18 @@ void AdVideoCall::ShowRewardAD() {
     ms = Frame::GameSystem::MsTime();
     Services::GameSystem::DesignEvent(2, static_cast<float>(placement), 0.0f);
     Services::GameSystem::DesignEvent(5, static_cast<float>(placement), 0.0f);
+    showLive_ = true;
+    showPaid_ = false;
+    Frame::Task::Cancel(showWatch_);
+    plat::Ref<AdVideoCall> self(this);
+    showWatch_ = Frame::Task::After(kShowAnswerSeconds, [self] {
+      AdVideoCall* c = self.Get();
+      if (!c) return;
+      plat::Log::Warning("ads: a shown ad had no answer; it counts as not shown");
+      c->EndShow();
+      if (AdVideoPlay* play = Play()) play->ShowFailed();
+      c->LoadRewardedAd();
+    });
     provider->ShowRewardedAd(rewardedAdUnitId);
     GameAnalytics::NewAdEvent(GAAdAction::Show, GAAdType::RewardedVideo, networkName,
                               placementText);
@@ -194,9 +240,13 @@ void AdVideoCall::ReportRewardedFailure(int errorCode) {
   if (placement == "0") plat::Log::Error("广告打点错误： " + placement);
 }
 
-void AdVideoCall::OnInterstitialLoadedEvent(const std::string&) { retryAttempt = 0; }
+void AdVideoCall::OnInterstitialLoadedEvent(const std::string&) {
+  Frame::Task::Cancel(interstitialLoadWatch_);
+  retryAttempt = 0;
+}
 
 void AdVideoCall::OnInterstitialFailedEvent(const std::string&, int errorCode) {
+  Frame::Task::Cancel(interstitialLoadWatch_);
   ++retryAttempt;
   const float delay = RetryDelay(retryAttempt);
   ReportInterstitialFailure(errorCode);
@@ -224,9 +274,13 @@ void AdVideoCall::OnInterstitialDisplayedEvent(const std::string&) {
                             kInterstitialPlacement, Frame::GameSystem::MsTime() - ms);
 }
 
-void AdVideoCall::OnRewardedAdLoadedEvent(const std::string&) { retryAttempt2 = 0; }
+void AdVideoCall::OnRewardedAdLoadedEvent(const std::string&) {
+  Frame::Task::Cancel(rewardedLoadWatch_);
+  retryAttempt2 = 0;
+}
 
 void AdVideoCall::OnRewardedAdFailedEvent(const std::string&, int errorCode) {
+  Frame::Task::Cancel(rewardedLoadWatch_);
   ++retryAttempt2;
   const float delay = RetryDelay(retryAttempt2);
   ReportRewardedFailure(errorCode);
@@ -238,6 +292,7 @@ void AdVideoCall::OnRewardedAdFailedEvent(const std::string&, int errorCode) {
 }
 
 void AdVideoCall::OnRewardedAdFailedToDisplayEvent(const std::string&, int errorCode) {
+  EndShow();
   ReportRewardedFailure(errorCode);
   // A failed show ends the request: its reward can no longer be paid.
   if (AdVideoPlay* play = Play()) play->ClearRequest();
@@ -245,6 +300,19 @@ void AdVideoCall::OnRewardedAdFailedToDisplayEvent(const std::string&, int error
 }
 
 void AdVideoCall::OnRewardedAdDisplayedEvent(const std::string&) {
+  if (showLive_) {
+    // It answered; now it may take as long as an ad takes, but not for ever.
+    Frame::Task::Cancel(showWatch_);
+    plat::Ref<AdVideoCall> self(this);
+    showWatch_ = Frame::Task::After(kLongestShowSeconds, [self] {
+      AdVideoCall* c = self.Get();
+      if (!c) return;
+      plat::Log::Warning("ads: a displayed ad never closed; it is over and pays nothing more");
+      c->EndShow();
+      if (AdVideoPlay* play = Play()) play->ClearRequest();
+      c->LoadRewardedAd();
+    });
+  }
   AdVideoPlay* play = Play();
   Services::GameSystem::DesignEvent(7, static_cast<float>(play ? play->Eventid : 0), 0.0f);
 }
@@ -255,12 +323,19 @@ void AdVideoCall::OnRewardedAdClickedEvent(const std::string&) {
 }
 
 void AdVideoCall::OnRewardedAdDismissedEvent(const std::string&) {
+  EndShow();
   // A closed ad ends the request: a reward reported after this pays nothing.
   if (AdVideoPlay* play = Play()) play->ClearRequest();
   LoadRewardedAd();
 }
 
 void AdVideoCall::OnRewardedAdReceivedRewardEvent(const std::string&, const std::string&, int) {
+  // A reward pays the ad on screen once: none for an ad that ended, none a second time.
+  if (!showLive_ || showPaid_) {
+    plat::Log::Warning("ads: a reward came with no ad on screen to pay for; nothing was paid");
+    return;
+  }
+  showPaid_ = true;
   GameAnalytics::NewAdEvent(GAAdAction::RewardReceived, GAAdType::RewardedVideo, networkName,
                             PlacementText(), Frame::GameSystem::MsTime() - ms);
   BuySuccess();

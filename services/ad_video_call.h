@@ -23,6 +23,13 @@ class AdVideoCall : public plat::Component {
   static constexpr const char* kInterstitialPlacement = "12";
   // The longest retry delay is 2^6 s.
   static constexpr int kMaxRetryExponent = 6;
+  // A network that does not answer is not waited for: a load with no answer in this time is a
+  // failed load (retried as one), a shown ad that says nothing in this time has failed to show,
+  // and a displayed ad that never closes is over after the longest time an ad may take.
+  static constexpr float kLoadAnswerSeconds = 30.0f;
+  static constexpr float kShowAnswerSeconds = 10.0f;
+  static constexpr float kLongestShowSeconds = 120.0f;
+  static constexpr int kNoAnswerCode = -2;
 
   // The first one created in this run, or null.
   static AdVideoCall* Instance();
@@ -42,6 +49,8 @@ class AdVideoCall : public plat::Component {
   void InitializeRewardedAds();
   void LoadInterstitial();
   void LoadRewardedAd();
+  // Tells the network whether ads may be picked for the player (off until the player says).
+  void SetPersonalisedAds(bool personalised);
   void ShowInsAd();
   void ShowRewardAD();
   void BuySuccess();
@@ -72,8 +81,18 @@ class AdVideoCall : public plat::Component {
  private:
   void ReportInterstitialFailure(int errorCode);
   void ReportRewardedFailure(int errorCode);
+  // Waits `seconds` for the network's answer to a load, then counts the load as failed.
+  void WatchLoad(bool rewarded);
+  // The rewarded ad on screen (or asked to show) is over: its reward can no longer be paid.
+  void EndShow();
 
   std::shared_ptr<Frame::Task> interstitialRetry_;
   std::shared_ptr<Frame::Task> rewardedRetry_;
+  std::shared_ptr<Frame::Task> interstitialLoadWatch_;
+  std::shared_ptr<Frame::Task> rewardedLoadWatch_;
+  std::shared_ptr<Frame::Task> showWatch_;
+  bool showLive_ = false;  // a rewarded ad was shown and has not ended
+  bool showPaid_ = false;  // its reward was paid
   bool initStarted_ = false;
+  bool personalised_ = false;
 };

@@ -10,11 +10,27 @@ void AnalyticsLog::Open(const std::filesystem::path& file) {
   if (out_.is_open()) out_.close();
   path_ = file;
   failureLogged_ = false;
+  if (!recording_) return;
   out_.open(file, std::ios::app);
   if (!out_) {
     plat::Log::Error("analytics: cannot open " + file.string() + "; events are not recorded");
     failureLogged_ = true;
+    return;
   }
+  // What the player does is theirs: the file is for their own account on this machine only.
+  std::error_code ec;
+  std::filesystem::permissions(
+      file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+}
+
+void AnalyticsLog::SetRecording(bool on) {
+  if (on == recording_) return;
+  recording_ = on;
+  if (!on) {
+    if (out_.is_open()) out_.close();
+    return;
+  }
+  if (!path_.empty()) Open(path_);
 }
 
 void AnalyticsLog::Append(const nlohmann::ordered_json& fields) {

@@ -14,9 +14,14 @@ class AnalyticsLog {
 
   static AnalyticsLog& Current();
 
-  // Appends to file (made if missing). Until opened, events only advance the sequence.
+  // Appends to file (made if missing, readable by its owner only). Until opened, and while not
+  // recording, events only advance the sequence.
   void Open(const std::filesystem::path& file);
   bool isOpen() const { return out_.is_open(); }
+  // Without the player's consent nothing is written, and the file is not even made; with it,
+  // the file given to Open is opened. Recording is on unless switched off.
+  void SetRecording(bool on);
+  bool recording() const { return recording_; }
   const std::filesystem::path& path() const { return path_; }
 
   // Writes {"seq": n, "time": ms, ...fields} as one line. A failed write is logged once.
@@ -28,4 +33,5 @@ class AnalyticsLog {
   std::ofstream out_;
   int64_t seq_ = 0;
   bool failureLogged_ = false;
+  bool recording_ = true;
 };

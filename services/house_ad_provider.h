@@ -25,6 +25,9 @@ class HouseAdProvider : public AdProvider, public std::enable_shared_from_this<H
   ~HouseAdProvider() override;
 
   void SetSdkKey(const std::string& sdkKey) override { hasKey_ = !sdkKey.empty(); }
+  // The house card is the same for everyone; the answer is kept to show what was told.
+  void SetHasUserConsent(bool personalised) override { personalised_ = personalised; }
+  bool personalised() const { return personalised_; }
   void InitializeSdk() override;
 
   void LoadInterstitial(const std::string& unitId) override;
@@ -63,6 +66,7 @@ class HouseAdProvider : public AdProvider, public std::enable_shared_from_this<H
   float rewardedSeconds_;
   float interstitialSeconds_;
   bool hasKey_ = false;
+  bool personalised_ = false;
   bool initialized_ = false;
   Slot interstitial_;
   Slot rewarded_;

@@ -11,6 +11,7 @@
 #include "services/ad_video_play.h"
 #include "services/analyse_sdk.h"
 #include "services/analytics_log.h"
+#include "services/consent.h"
 #include "services/house_ad_card.h"
 #include "services/house_ad_provider.h"
 #include "services/social_sdk_starter.h"
@@ -38,6 +39,8 @@ void InstallServices(plat::Engine& engine, const std::filesystem::path& dataDir,
   call->networkName = settings.networkName;
   call->provider = std::make_shared<HouseAdProvider>(
       mode, settings.loadSeconds, settings.rewardedSeconds, settings.interstitialSeconds);
+  const std::optional<ConsentChoice> consent = Consent::Current();
+  call->SetPersonalisedAds(consent && consent->personalisedAds);
   plat::Log::Info(std::string("ads: house ads, mode ") + ToString(mode));
 
   auto* analyse = scene.CreateObject("AnalyseSDK", root->transform())->AddComponent<AnalyseSDK>();

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "platform/core/json_read.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -25,15 +27,28 @@ void CheckShape(const std::string& value, const char* field, size_t length,
   }
 }
 
-template <class T>
-void Read(const nlohmann::json& object, const char* field, T& out) {
+void WrongType(const char* field) {
+  plat::Log::Warning(std::string("services.json: ") + field + " has the wrong type");
+}
+
+void Read(const nlohmann::json& object, const char* field, std::string& out) {
   auto it = object.find(field);
   if (it == object.end()) return;
-  try {
-    out = it->get<T>();
-  } catch (const nlohmann::json::exception&) {
-    plat::Log::Warning(std::string("services.json: ") + field + " has the wrong type");
-  }
+  if (const std::string* v = plat::ReadText(*it))
+    out = *v;
+  else
+    WrongType(field);
+}
+
+// Durations: a number of seconds from 0 to an hour; anything else keeps the default.
+void Read(const nlohmann::json& object, const char* field, float& out) {
+  auto it = object.find(field);
+  if (it == object.end()) return;
+  const auto v = plat::ReadFloat(*it);
+  if (v && *v >= 0.0f && *v <= 3600.0f)
+    out = *v;
+  else
+    WrongType(field);
 }
 
 }  // namespace
@@ -44,14 +59,21 @@ std::filesystem::path ServiceSettings::PathIn(const std::filesystem::path& asset
 
 ServiceSettings ServiceSettings::Load(const std::filesystem::path& file) {
   ServiceSettings s;
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     plat::Log::Warning("services: no settings at " + file.string() +
                        "; ads and analytics keys are empty");
     return s;
   }
-  nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
+  std::ostringstream text;
+  text << in.rdbuf();
+  nlohmann::json root;
+  try {
+    root = plat::ParseJson(text.str());
+  } catch (const plat::JsonTextError&) {
+    root = nullptr;
+  }
+  if (!root.is_object()) {
     plat::Log::Warning("services: " + file.string() + " is not a JSON object; keys are empty");
     return s;
   }

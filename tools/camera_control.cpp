@@ -5,11 +5,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "frame/message_center.h"
 #include "frame/s_message.h"
 #include "platform/anim/tweens.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_read.h"
 #include "platform/core/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/templates.h"
@@ -304,11 +306,23 @@ void CameraControl::Deserialize(plat::FieldReader& fields) {
   };
   std::string posesFile;
   if (fields.Get("poses", posesFile)) {
+    // A file inside the content folder only.
+    if (posesFile.empty() || posesFile.front() == '/' ||
+        posesFile.find("..") != std::string::npos) {
+      fields.Fail("field \"poses\": \"" + posesFile + "\" is not a file of the content folder");
+    }
     const auto file = plat::Engine::Current().resources().assetsDir() / posesFile;
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) fields.Fail("field \"poses\": cannot read " + file.string());
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) fields.Fail(file.string() + ": not a JSON object");
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json j;
+    try {
+      j = plat::ParseJson(text.str());
+    } catch (const plat::JsonTextError& e) {
+      fields.Fail(file.string() + ": not valid JSON (" + e.what() + ")");
+    }
+    if (!j.is_object()) fields.Fail(file.string() + ": not a JSON object");
     readLists(j, file.string(), *this);
   }
   nlohmann::json inline_ = nlohmann::json::object();

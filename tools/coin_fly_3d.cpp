@@ -12,6 +12,7 @@
 #include "frame/sound_manager.h"
 #include "platform/anim/tweens.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
@@ -108,7 +109,7 @@ int CoinFly3D::GoldInFlight() {
 }
 
 int CoinFly3D::DisplayGold() {
-  return GameData::Instance().jsonData.PlayerData.gold - GoldInFlight();
+  return plat::SaturatingAdd(GameData::Instance().jsonData.PlayerData.gold, -GoldInFlight());
 }
 
 void CoinFly3D::Awake() {

@@ -7,13 +7,16 @@
 #include "data/game_data.h"
 #include "frame/task.h"
 #include "platform/core/log.h"
-#include "services/ad_video_play.h"
-#include "services/game_analytics.h"
+#include "platform/scene/content_check.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "services/ad_video_play.h"
+#include "services/consent.h"
+#include "services/game_analytics.h"
+#include "ui/consent_ui.h"
 #include "ui/ref_list.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text.h"
@@ -63,6 +66,17 @@ void MainUI::OnEnable() {
   }
   if (plat::Button* b = noThanksBtn.Get()) b->SetInteractable(true);
   Guide();
+  ShowConsent();
+}
+
+void MainUI::ShowConsent() {
+  const bool ask = !Consent::Current().has_value();
+  plat::GameObject* card = consentCard_.Get();
+  if (!card && ask) {
+    card = engine().resources().Instantiate(ConsentUI::kPath, transform());
+    consentCard_ = card;
+  }
+  if (card) card->SetActive(ask);
 }
 
 void MainUI::OnDisable() {
@@ -156,6 +170,8 @@ void MainUI::EnterHander() {
 }
 
 void MainUI::ClickStart() {
+  // Nothing is played on content that has not passed its check.
+  engine().Service<plat::ContentCheck>().Finish();
   if (GameControl* gc = GameControl::Instance()) gc->StartTiming = true;
   UIManager::Instance()->CloseUIThen([] {
     if (GameControl* gc = GameControl::Instance()) {

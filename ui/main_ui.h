@@ -55,6 +55,8 @@ class MainUI : public UIBase {
   // At the store level, before the store guide is done, points at the store button once the
   // entry animation has finished.
   void Guide();
+  // The privacy card over this screen while the player has not answered it.
+  void ShowConsent();
   void EnterHander();
 
   void Deserialize(plat::FieldReader& fields) override;
@@ -68,4 +70,5 @@ class MainUI : public UIBase {
  private:
   bool guideAdded_ = false;
   bool guideShown_ = false;
+  plat::Ref<plat::GameObject> consentCard_;
 };

@@ -3,6 +3,7 @@
 #include "platform/scene/templates.h"
 #include "ui/box_ui.h"
 #include "ui/common_ui.h"
+#include "ui/consent_ui.h"
 #include "ui/end_ui.h"
 #include "ui/game_ui.h"
 #include "ui/main_ui.h"
@@ -18,6 +19,7 @@ void RegisterScreenComponents(plat::ComponentRegistry& registry) {
   registry.Register<UIBase>("UIBase");
   registry.Register<MainUI>("MainUI");
   registry.Register<SetUI>("SetUI");
+  registry.Register<ConsentUI>("ConsentUI");
   registry.Register<CommonUI>("CommonUI");
   registry.Register<ShopUI>("ShopUI");
   registry.Register<SkinUI>("SkinUI");

@@ -7,6 +7,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/templates.h"
 #include "platform/ui/button.h"
+#include "services/consent.h"
 #include "ui/ui_manager.h"
 
 void SetUI::Deserialize(plat::FieldReader& fields) {
@@ -14,6 +15,8 @@ void SetUI::Deserialize(plat::FieldReader& fields) {
   fields.GetRef("closeBtn", closeBtn);
   fields.GetRef("sound", sound);
   fields.GetRef("shake", shake);
+  fields.GetRef("analytics", analytics);
+  fields.GetRef("ads", ads);
   fields.GetRef("language", language);
 }
 
@@ -25,6 +28,8 @@ void SetUI::RegisterButtons() {
   if (plat::Button* b = closeBtn.Get()) b->onClick.AddListener([this] { ClickClose(); });
   if (plat::Button* b = shake.Get()) b->onClick.AddListener([this] { ClickShake(); });
   if (plat::Button* b = sound.Get()) b->onClick.AddListener([this] { ClickSound(); });
+  if (plat::Button* b = analytics.Get()) b->onClick.AddListener([this] { ClickConsent(true); });
+  if (plat::Button* b = ads.Get()) b->onClick.AddListener([this] { ClickConsent(false); });
   if (plat::Button* b = language.Get()) b->onClick.AddListener([this] { ClickLanguage(); });
 }
 
@@ -48,6 +53,21 @@ void SetUI::RefreshInfo() {
   Show(sound.Get(), p.sound);
   Show(shake.Get(), p.shake);
   Show(language.Get(), p.language == Language::En);
+  // Not answered yet counts as no.
+  const ConsentChoice consent = Consent::Current().value_or(ConsentChoice{});
+  Show(analytics.Get(), consent.analytics);
+  Show(ads.Get(), consent.personalisedAds);
+}
+
+void SetUI::ClickConsent(bool analyticsSwitch) {
+  ConsentChoice consent = Consent::Current().value_or(ConsentChoice{});
+  if (analyticsSwitch) {
+    consent.analytics = Flip(analytics.Get());
+  } else {
+    consent.personalisedAds = Flip(ads.Get());
+  }
+  Consent::Answer(consent);
+  PlayClick();
 }
 
 void SetUI::ClickSound() {

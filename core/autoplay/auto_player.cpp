@@ -17,6 +17,7 @@
 #include "platform/view/camera.h"
 #include "services/house_ad_card.h"
 #include "ui/common_ui.h"
+#include "ui/consent_ui.h"
 #include "ui/end_ui.h"
 #include "ui/main_ui.h"
 #include "ui/ui_manager.h"
@@ -307,6 +308,11 @@ void AutoPlayer::FinishReport() {
 plat::Routine AutoPlayer::PlayMainScreen() {
   while (!ScreenOnTop("MainUI")) co_await plat::NextFrame{};
   auto* main = dynamic_cast<MainUI*>(Screen("MainUI"));
+  // The privacy card of a first start is answered first: yes, so the run leaves its record.
+  co_await WaitCameraStill();
+  for (ConsentUI* card : engine_.scene().FindObjectsOfType<ConsentUI>()) {
+    if (view_.UiTapPoint(card->yesBtn.Get())) co_await TapUi(ObjectOf(card->yesBtn.Get()));
+  }
   // Before the next customer is the time for the store and the skins: buying the upgrades the
   // coins afford and wearing a newly won skin go here, one routine per screen like
   // PlayChestScreen, once those screens have their lines. Today they offer only a way back.

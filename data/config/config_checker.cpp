@@ -151,9 +151,9 @@ const RowRule<Chest> kChestRules[] = {
                 C c) { return ExistsOrNone(r.Type, c.t.skins.array.size(), "skin", Files::Skin); }},
     {"Count",
      [](CH r, int, C) -> std::string {
-       return r.Type == -1 && r.Count <= 0
-                  ? "a coin prize needs a Count above 0, got " + Text(r.Count)
-                  : "";
+       if (r.Type != -1) return "";
+       return r.Count <= 0 ? "a coin prize needs a Count above 0, got " + Text(r.Count)
+                           : Coins(r.Count);
      }},
     {"Weight", [](CH r, int, C) { return AtLeast(r.Weight, 0); }},
     {"Weight2", [](CH r, int, C) { return AtLeast(r.Weight2, 0); }},
@@ -169,6 +169,7 @@ const RowRule<Shop> kShopRules[] = {
        if (r.Cost.empty()) return "a line needs at least one upgrade";
        for (size_t i = 0; i < r.Cost.size(); ++i) {
          if (r.Cost[i] < 0) return Item(i, "price " + Text(r.Cost[i]) + " is below 0");
+         if (const std::string bad = Coins(r.Cost[i]); !bad.empty()) return Item(i, bad);
        }
        return "";
      }},
@@ -193,7 +194,7 @@ const RowRule<Day> kDayRules[] = {
        }
        return "";
      }},
-    {"Reward", [](D r, int, C) { return AtLeast(r.Reward, 0); }},
+    {"Reward", [](D r, int, C) { return Coins(r.Reward); }},
 };
 
 // ---- Whole-table rules ----
@@ -243,10 +244,11 @@ std::optional<TableProblem> VipNotLastOfDay(const Ctx& c) {
 }
 
 std::optional<TableProblem> WeightsMakeHundred(const Ctx& c) {
-  int sum = 0;
+  long long sum = 0;  // each weight may be as large as an int
   for (const Chest& ch : c.t.chests.array) sum += ch.Weight;
   if (sum == 100) return std::nullopt;
-  return TableProblem{ConfigError::kNoRow, "weights add up to " + Text(sum) + ", not 100"};
+  return TableProblem{ConfigError::kNoRow,
+                      "weights add up to " + std::to_string(sum) + ", not 100"};
 }
 
 bool AnyCoinPrize(const Ctx& c, int Chest::*weight) {

@@ -211,7 +211,7 @@ const RowRule<Level> kLevelRules[] = {
        return OneOf(l.Type, 0, 2, "0 (ordinary), 1 (perfume fixed) or 2 (special order)");
      }},
     {"ClientPerfume", ClientPerfumeOffered},
-    {"Reward", [](L l, int, C) { return AtLeast(l.Reward, 0); }},
+    {"Reward", [](L l, int, C) { return Coins(l.Reward); }},
     {"Unlock", UnlockShape},
     {"Unlock", UnlockRises},
     {"stepStates", StepsListable},

@@ -13,6 +13,9 @@ struct ConfigLimits {
   static constexpr int kShopLines = 3;        // reception desk, furniture, decoration
   static constexpr int kSkinKinds = 3;        // plate, hammer, rod
   static constexpr float kMaxPercent = 0.9f;  // the palette scale has marks below 90 % only
+  // The most coins a reward, a prize or a price may be: with the multipliers of the rewards
+  // and a player's savings, sums of them stay far from the limits of an int.
+  static constexpr int kMaxCoins = 1000000;
 };
 
 // The table files under the configuration folder, in load order.

@@ -8,6 +8,7 @@
 
 #include "data/config/config_error.h"
 #include "data/config/config_records.h"
+#include "platform/core/json_read.h"
 
 namespace {
 
@@ -127,10 +128,7 @@ struct BadValue {
 };
 
 // A short view of an offending value for the message.
-std::string Shown(const Json& j) {
-  std::string s = j.dump();
-  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
+std::string Shown(const Json& j) { return plat::ShortJson(j); }
 
 std::string ItemProblem(const char* expected, size_t i, const Json& item) {
   return std::string(expected) + " (item " + std::to_string(i) + " is " + Shown(item) + ")";
@@ -138,21 +136,21 @@ std::string ItemProblem(const char* expected, size_t i, const Json& item) {
 
 void Read(const Json& j, int& out) {
   if (!j.is_number_integer()) throw BadValue{"expected a whole number, got " + Shown(j)};
-  const auto v = j.get<long long>();
-  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-    throw BadValue{"expected a whole number, got " + Shown(j) + " which is too large"};
-  }
-  out = static_cast<int>(v);
+  const auto v = plat::ReadInt(j);
+  if (!v) throw BadValue{"expected a whole number, got " + Shown(j) + " which is too large"};
+  out = *v;
 }
 
 void Read(const Json& j, float& out) {
-  if (!j.is_number()) throw BadValue{"expected a number, got " + Shown(j)};
-  out = j.get<float>();
+  std::string why;
+  const auto v = plat::ReadFloat(j, &why);
+  if (!v) throw BadValue{why};
+  out = *v;
 }
 
 void Read(const Json& j, std::string& out) {
   if (!j.is_string()) throw BadValue{"expected a text, got " + Shown(j)};
-  out = j.get<std::string>();
+  out = j.get_ref<const std::string&>();
 }
 
 void Read(const Json& j, std::vector<int>& out) {
@@ -161,12 +159,9 @@ void Read(const Json& j, std::vector<int>& out) {
   out.clear();
   out.reserve(j.size());
   for (size_t i = 0; i < j.size(); ++i) {
-    const Json& item = j[i];
-    if (!item.is_number_integer() || item.get<long long>() < std::numeric_limits<int>::min() ||
-        item.get<long long>() > std::numeric_limits<int>::max()) {
-      throw BadValue{ItemProblem(kExpected, i, item)};
-    }
-    out.push_back(item.get<int>());
+    const auto v = plat::ReadInt(j[i]);
+    if (!v) throw BadValue{ItemProblem(kExpected, i, j[i])};
+    out.push_back(*v);
   }
 }
 
@@ -176,8 +171,9 @@ void Read(const Json& j, std::vector<float>& out) {
   out.clear();
   out.reserve(j.size());
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) throw BadValue{ItemProblem(kExpected, i, j[i])};
-    out.push_back(j[i].get<float>());
+    const auto v = plat::ReadFloat(j[i]);
+    if (!v) throw BadValue{ItemProblem(kExpected, i, j[i])};
+    out.push_back(*v);
   }
 }
 
@@ -196,10 +192,9 @@ void Read(const Json& j, plat::Color& out) {
   }
   plat::Color c{1.0f};
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number() || j[i].get<float>() < 0.0f || j[i].get<float>() > 1.0f) {
-      throw BadValue{ItemProblem(kExpected, i, j[i])};
-    }
-    c[static_cast<int>(i)] = j[i].get<float>();
+    const auto v = plat::ReadFloat(j[i]);
+    if (!v || *v < 0.0f || *v > 1.0f) throw BadValue{ItemProblem(kExpected, i, j[i])};
+    c[static_cast<int>(i)] = *v;
   }
   out = c;
 }
@@ -251,24 +246,15 @@ R ReadRecord(const std::string& file, int row, const Json& j) {
   return r;
 }
 
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest says where.
-std::string WithoutExceptionTag(const std::string& what) {
-  const size_t close = what.find("] ");
-  return what.rfind("[json.exception.", 0) == 0 && close != std::string::npos
-             ? what.substr(close + 2)
-             : what;
-}
-
 }  // namespace
 
 template <class R>
 std::vector<R> ParseTable(const std::string& file, const std::string& text) {
   Json root;
   try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    throw ConfigError(file, ConfigError::kNoRow, "",
-                      "malformed JSON: " + WithoutExceptionTag(e.what()));
+    root = plat::ParseJson(text);
+  } catch (const plat::JsonTextError& e) {
+    throw ConfigError(file, ConfigError::kNoRow, "", std::string("malformed JSON: ") + e.what());
   }
   if (!root.is_array()) {
     throw ConfigError(file, ConfigError::kNoRow, "",

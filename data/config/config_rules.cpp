@@ -62,6 +62,13 @@ std::string AtLeast(int v, int min) {
   return v >= min ? "" : "expected " + Text(min) + " or more, got " + Text(v);
 }
 
+std::string Coins(int v) {
+  if (v < 0) return AtLeast(v, 0);
+  return v <= Limits::kMaxCoins
+             ? ""
+             : "expected at most " + Text(Limits::kMaxCoins) + " coins, got " + Text(v);
+}
+
 std::string OneOf(int v, int lo, int hi, const char* meaning) {
   if (v >= lo && v <= hi) return "";
   return "expected " + std::string(meaning) + ", got " + Text(v);

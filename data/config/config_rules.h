@@ -56,6 +56,8 @@ std::string EachExists(const std::vector<int>& ids, size_t rows, const char* nou
 std::string Distinct(const std::vector<int>& ids, const char* noun);
 std::string NotEmpty(const std::string& s);
 std::string AtLeast(int v, int min);
+// A number of coins: from 0 to Limits::kMaxCoins.
+std::string Coins(int v);
 std::string OneOf(int v, int lo, int hi, const char* meaning);
 // A table text that must have a row in the translation table.
 std::string Translated(const std::string& s, const Ctx& c);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The display language the player chose (or the device gave on first run).
@@ -52,10 +54,23 @@ struct SignData {
   bool operator==(const SignData&) const = default;
 };
 
+// Members of a stored save that this version does not know (a newer version's), kept as they
+// were read so that loading and saving again carries them over unchanged, after the known ones.
+struct UnknownFields {
+  using Members = std::vector<std::pair<std::string, nlohmann::ordered_json>>;
+  Members root;
+  Members player;
+  Members sign;
+
+  bool empty() const { return root.empty() && player.empty() && sign.empty(); }
+  bool operator==(const UnknownFields&) const = default;
+};
+
 // The whole save tree.
 struct JsonData {
   Player PlayerData;
   ::SignData SignData;  // qualified: the member takes the type's name
+  UnknownFields unknown;
 
   bool operator==(const JsonData&) const = default;
 };

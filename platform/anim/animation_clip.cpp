@@ -4,12 +4,38 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/core/json_read.h"
+
 namespace plat {
 namespace {
 
 using nlohmann::json;
 
 [[noreturn]] void Bad(const std::string& what) { throw std::invalid_argument(what); }
+
+// An optional member, checked for its kind: the fallback when absent.
+std::string TextOr(const json& j, const char* key, std::string fallback, const std::string& where) {
+  const auto it = j.find(key);
+  if (it == j.end()) return fallback;
+  if (!it->is_string()) Bad(where + ": \"" + key + "\" must be a text");
+  return it->get<std::string>();
+}
+
+float FloatOr(const json& j, const char* key, float fallback, const std::string& where) {
+  const auto it = j.find(key);
+  if (it == j.end()) return fallback;
+  const auto v = ReadFloat(*it);
+  if (!v) Bad(where + ": \"" + key + "\" must be a number");
+  return *v;
+}
+
+int IntOr(const json& j, const char* key, int fallback, const std::string& where) {
+  const auto it = j.find(key);
+  if (it == j.end()) return fallback;
+  const auto v = ReadInt(*it);
+  if (!v) Bad(where + ": \"" + key + "\" must be a whole number");
+  return *v;
+}
 
 int ChannelOf(char c) {
   switch (c) {
@@ -30,10 +56,16 @@ int ChannelOf(char c) {
   }
 }
 
+float FiniteKey(const json& v, const std::string& where) {
+  const auto f = ReadFloat(v);
+  if (!f) Bad(where + ": key values are numbers a float can hold");
+  return *f;
+}
+
 void ReadKeyValue(const json& v, std::vector<float>& out, int& size, const std::string& where) {
   int n = 0;
   if (v.is_number()) {
-    out.push_back(v.get<float>());
+    out.push_back(FiniteKey(v, where));
     n = 1;
   } else if (v.is_boolean()) {
     out.push_back(v.get<bool>() ? 1.0f : 0.0f);
@@ -41,7 +73,7 @@ void ReadKeyValue(const json& v, std::vector<float>& out, int& size, const std::
   } else if (v.is_array() && !v.empty() && v.size() <= 4) {
     for (const auto& x : v) {
       if (!x.is_number()) Bad(where + ": key values are numbers");
-      out.push_back(x.get<float>());
+      out.push_back(FiniteKey(x, where));
     }
     n = static_cast<int>(v.size());
   } else {
@@ -54,9 +86,9 @@ void ReadKeyValue(const json& v, std::vector<float>& out, int& size, const std::
 ClipCurve ReadCurve(const json& j, const std::string& where) {
   if (!j.is_object()) Bad(where + ": a curve is an object");
   ClipCurve c;
-  c.path = j.value("path", "");
-  c.type = j.value("type", "");
-  std::string property = j.value("property", "");
+  c.path = TextOr(j, "path", "", where);
+  c.type = TextOr(j, "type", "", where);
+  std::string property = TextOr(j, "property", "", where);
   if (property.empty()) Bad(where + ": a curve needs a \"property\"");
   if (property.size() > 2 && property[property.size() - 2] == '.') {
     c.channel = ChannelOf(property.back());
@@ -65,10 +97,10 @@ ClipCurve ReadCurve(const json& j, const std::string& where) {
   }
   c.property = property;
   if (j.contains("ease")) {
-    const std::string e = j["ease"].get<std::string>();
+    const std::string e = TextOr(j, "ease", "", where);
     if (!ParseEase(e, c.ease)) Bad(where + ": unknown ease \"" + e + "\"");
   }
-  const std::string interpolation = j.value("interpolation", "linear");
+  const std::string interpolation = TextOr(j, "interpolation", "linear", where);
   if (interpolation != "linear" && interpolation != "step") {
     Bad(where + ": interpolation is \"linear\" or \"step\"");
   }
@@ -80,7 +112,7 @@ ClipCurve ReadCurve(const json& j, const std::string& where) {
     if (!k.is_array() || k.size() != 2 || !k[0].is_number()) {
       Bad(where + ": a key is [time, value]");
     }
-    const float t = k[0].get<float>();
+    const float t = FiniteKey(k[0], where);
     if (!c.times.empty() && t < c.times.back()) Bad(where + ": keys must be in time order");
     c.times.push_back(t);
     ReadKeyValue(k[1], c.values, c.size, where);
@@ -100,11 +132,11 @@ AnimationEvent ReadEvent(const json& j, const std::string& where) {
     Bad(where + ": an event is {\"time\": t, \"function\": name}");
   }
   AnimationEvent e;
-  e.time = j["time"].get<float>();
-  e.functionName = j["function"].get<std::string>();
-  e.stringParameter = j.value("string", "");
-  e.floatParameter = j.value("float", 0.0f);
-  e.intParameter = j.value("int", 0);
+  e.time = FloatOr(j, "time", 0.0f, where);
+  e.functionName = TextOr(j, "function", "", where);
+  e.stringParameter = TextOr(j, "string", "", where);
+  e.floatParameter = FloatOr(j, "float", 0.0f, where);
+  e.intParameter = IntOr(j, "int", 0, where);
   return e;
 }
 
@@ -133,7 +165,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& j,
                                                        std::string_view defaultName) {
   if (!j.is_object()) Bad("a clip is an object");
   auto clip = std::make_shared<AnimationClip>();
-  clip->name = j.value("name", std::string(defaultName));
+  clip->name = TextOr(j, "name", std::string(defaultName), "a clip");
   const std::string where = "clip \"" + clip->name + "\"";
   float last = 0.0f;
   if (j.contains("curves")) {
@@ -153,7 +185,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& j,
         clip->events.begin(), clip->events.end(),
         [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
   }
-  clip->length = j.contains("length") ? j["length"].get<float>() : last;
+  clip->length = FloatOr(j, "length", last, where);
   if (clip->length < 0.0f) Bad(where + ": a negative length");
   for (const auto& [key, value] : j.items()) {
     if (key != "name" && key != "length" && key != "curves" && key != "events") {

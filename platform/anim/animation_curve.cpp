@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/core/json_read.h"
+
 namespace plat {
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
@@ -26,12 +28,12 @@ AnimationCurve AnimationCurve::FromJson(const nlohmann::json& input) {
       throw std::invalid_argument("a curve key is [time, value] or [time, value, in, out]");
     }
     for (const auto& n : k) {
-      if (!n.is_number()) throw std::invalid_argument("curve keys hold numbers");
+      if (!ReadFloat(n)) throw std::invalid_argument("curve keys hold numbers");
     }
-    Key key{k[0].get<float>(), k[1].get<float>()};
+    Key key{RequireFloat(k[0]), RequireFloat(k[1])};
     if (k.size() == 4) {
-      key.inTangent = k[2].get<float>();
-      key.outTangent = k[3].get<float>();
+      key.inTangent = RequireFloat(k[2]);
+      key.outTangent = RequireFloat(k[3]);
     }
     if (!keys.empty() && key.time < keys.back().time) {
       throw std::invalid_argument("curve keys must be in time order");

@@ -2,9 +2,11 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_read.h"
 #include "platform/core/log.h"
 #include "platform/scene/templates.h"
 
@@ -12,6 +14,11 @@ namespace plat {
 namespace {
 using nlohmann::json;
 [[noreturn]] void Bad(const std::string& what) { throw std::invalid_argument(what); }
+
+const std::string& Text(const json& j, const char* what) {
+  if (!j.is_string()) Bad(std::string(what) + " must be a text");
+  return j.get_ref<const std::string&>();
+}
 }  // namespace
 
 const AnimatorState* AnimatorController::FindState(std::string_view stateName) const {
@@ -52,17 +59,23 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
   for (const auto& sj : j["states"]) {
     if (!sj.is_object() || !sj.contains("name")) Bad("a state needs a \"name\"");
     AnimatorState s;
-    s.name = sj["name"].get<std::string>();
+    s.name = Text(sj["name"], "a state's \"name\"");
     if (c->FindState(s.name)) Bad("two states named \"" + s.name + "\"");
-    s.loop = sj.value("loop", false);
-    s.speed = sj.value("speed", 1.0f);
+    if (sj.contains("loop")) {
+      if (!sj["loop"].is_boolean()) Bad("state \"" + s.name + "\": \"loop\" is true or false");
+      s.loop = sj["loop"].get<bool>();
+    }
+    if (sj.contains("speed")) {
+      const auto speed = ReadFloat(sj["speed"]);
+      if (!speed) Bad("state \"" + s.name + "\": \"speed\" is a number");
+      s.speed = *speed;
+    }
     if (sj.contains("clip")) {
       const json& clip = sj["clip"];
       if (clip.is_string()) {
-        auto it = shared.find(clip.get<std::string>());
-        if (it == shared.end()) {
-          Bad("state \"" + s.name + "\": no clip \"" + clip.get<std::string>() + "\"");
-        }
+        const std::string& clipName = clip.get_ref<const std::string&>();
+        auto it = shared.find(clipName);
+        if (it == shared.end()) Bad("state \"" + s.name + "\": no clip \"" + clipName + "\"");
         s.clip = it->second;
       } else {
         auto made = AnimationClip::FromJson(clip, s.name);
@@ -77,7 +90,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
     }
     c->states.push_back(std::move(s));
   }
-  c->defaultState = j.value("default", c->states.empty() ? std::string() : c->states[0].name);
+  c->defaultState = j.contains("default") ? Text(j["default"], "\"default\"")
+                                          : (c->states.empty() ? std::string() : c->states[0].name);
   if (!c->states.empty() && !c->FindState(c->defaultState)) {
     Bad("no default state \"" + c->defaultState + "\"");
   }
@@ -91,11 +105,17 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
 
 std::shared_ptr<const AnimatorController> AnimatorControllerLibrary::Load(const std::string& name) {
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+  // A name is a path under anim/ only: it may not climb out of the content folder.
+  if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) {
+    throw AssetError("no animator controller \"" + name + "\"");
+  }
   const auto file = Engine::Current().resources().assetsDir() / "anim" / (name + ".json");
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) throw AssetError(file.string() + ": no such animator controller");
+  std::ostringstream text;
+  text << in.rdbuf();
   try {
-    auto c = AnimatorController::FromJson(json::parse(in), name);
+    auto c = AnimatorController::FromJson(ParseJson(text.str()), name);
     cache_.emplace(name, c);
     return c;
   } catch (const std::exception& e) {
@@ -118,7 +138,8 @@ bool ReadAnimatorController(FieldReader& fields, const char* key,
   if (!raw) return false;
   try {
     if (raw->is_string()) {
-      out = Engine::Current().Service<AnimatorControllerLibrary>().Load(raw->get<std::string>());
+      out = Engine::Current().Service<AnimatorControllerLibrary>().Load(
+          raw->get_ref<const std::string&>());
     } else {
       out = AnimatorController::FromJson(*raw, fields.context().source().path);
     }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/core/json_read.h"
 #include "platform/scene/templates.h"
 
 namespace plat {
@@ -22,9 +23,9 @@ Color Gradient::Evaluate(float t) const {
 
 void ReadValue(const nlohmann::json& j, FloatRange& out) {
   if (j.is_number()) {
-    out = FloatRange(j.get<float>());
+    out = FloatRange(RequireFloat(j));
   } else if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-    out = FloatRange(j[0].get<float>(), j[1].get<float>());
+    out = FloatRange(RequireFloat(j[0]), RequireFloat(j[1]));
   } else {
     throw std::invalid_argument("expected a number or [min, max]");
   }
@@ -52,10 +53,11 @@ void ReadValue(const nlohmann::json& j, Gradient& out) {
     }
     Color c;
     ReadValue(k[1], c);
-    if (!out.keys.empty() && k[0].get<float>() < out.keys.back().first) {
+    const float time = RequireFloat(k[0]);
+    if (!out.keys.empty() && time < out.keys.back().first) {
       throw std::invalid_argument("gradient keys must be in time order");
     }
-    out.keys.emplace_back(k[0].get<float>(), c);
+    out.keys.emplace_back(time, c);
   }
 }
 

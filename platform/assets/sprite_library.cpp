@@ -7,13 +7,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <system_error>
 #include <unordered_map>
 
 #include "platform/assets/sprite_raster.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_read.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/templates.h"
 
 #define STBRP_STATIC
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -167,26 +170,57 @@ void SpriteLibrary::Impl::Load() {
 
 void SpriteLibrary::Impl::ReadSlices() {
   fs::path file = spriteDir / "slices.json";
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) return;
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (!doc.is_object()) {
-    Log::Warning(file.string() + " is not a JSON object; sprites have no borders");
-    return;
+  std::ostringstream text;
+  text << in.rdbuf();
+  nlohmann::json doc;
+  try {
+    doc = ParseJson(text.str());
+  } catch (const JsonTextError& e) {
+    throw AssetError(file.string() + ": not valid JSON (" + e.what() + ")");
   }
-  for (auto& [path, value] : doc.items()) {
+  if (!doc.is_object()) throw AssetError(file.string() + ": expected an object of sprite paths");
+  for (auto& [key, value] : doc.items()) {
+    const std::string& path = key;  // a name the lambda below may capture
     auto found = byPath.find(Normalise(path));
     if (found == byPath.end()) {
       Log::Warning(file.string() + " names an unknown sprite " + path);
       continue;
     }
+    auto bad = [&](const std::string& what) {
+      throw AssetError(file.string() + ": sprite \"" + path + "\": " + what);
+    };
     Sprite& s = entries[found->second].sprite;
-    const nlohmann::json& border = value.contains("border") ? value["border"] : value;
-    if (border.is_array() && border.size() == 4) {
-      for (int i = 0; i < 4; ++i) s.border[i] = border[i].get<float>();
+    // A sprite's entry is its border [left, bottom, right, top], or {"border": ..., "pivot": ...}.
+    const nlohmann::json* border = value.is_array() ? &value : nullptr;
+    const nlohmann::json* pivot = nullptr;
+    if (value.is_object()) {
+      for (const auto& [key, member] : value.items()) {
+        if (key == "border")
+          border = &member;
+        else if (key == "pivot")
+          pivot = &member;
+        else
+          bad("unknown field \"" + key + "\"");
+      }
+    } else if (!border) {
+      bad("expected a border [l, b, r, t] or an object with \"border\" and \"pivot\"");
     }
-    if (value.is_object() && value.contains("pivot") && value["pivot"].size() == 2) {
-      s.pivot = Vec2(value["pivot"][0].get<float>(), value["pivot"][1].get<float>());
+    if (border) {
+      if (!border->is_array() || border->size() != 4) bad("\"border\" is a list of 4 numbers");
+      for (int i = 0; i < 4; ++i) {
+        const auto v = ReadFloat((*border)[i]);
+        if (!v || *v < 0.0f) bad("\"border\" is a list of 4 numbers from 0 up");
+        s.border[i] = *v;
+      }
+    }
+    if (pivot) {
+      if (!pivot->is_array() || pivot->size() != 2) bad("\"pivot\" is a list of 2 numbers");
+      const auto x = ReadFloat((*pivot)[0]);
+      const auto y = ReadFloat((*pivot)[1]);
+      if (!x || !y) bad("\"pivot\" is a list of 2 numbers");
+      s.pivot = Vec2(*x, *y);
     }
   }
 }

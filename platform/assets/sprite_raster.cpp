@@ -47,6 +47,8 @@ bool SpriteRaster::ReadSvgSize(const fs::path& svg, int& w, int& h) {
       while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
       if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
       const double value = std::strtod(tag.c_str() + i + 1, nullptr);
+      // No sprite of ours is larger than a page; a side beyond this one is a damaged file.
+      if (!(value > 0.0 && value <= 8192.0)) return false;
       out = static_cast<int>(std::ceil(value - 1e-3));
       return out > 0;
     }

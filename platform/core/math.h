@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+
 #define GLM_FORCE_RADIANS
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/glm.hpp>
@@ -21,6 +23,13 @@ using Color = glm::vec4;
 // Euler angles in degrees, applied Z, then X, then Y (yaw last), as a scene editor shows them.
 Quat QuatFromEuler(const Vec3& degrees);
 Vec3 EulerFromQuat(const Quat& q);
+
+// a + b, held at the limits of int instead of wrapping round.
+inline int SaturatingAdd(int a, int b) {
+  int sum;
+  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT_MAX : INT_MIN;
+  return sum;
+}
 
 // "#RRGGBB" or "#RRGGBBAA" in sRGB; returns false on a malformed text.
 bool ParseHexColor(const char* text, Color& out);

@@ -4,7 +4,10 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <system_error>
+
+#include "platform/core/json_read.h"
 
 namespace plat {
 
@@ -15,16 +18,23 @@ constexpr int kMaxCoordinate = 1 << 16;
 }  // namespace
 
 std::optional<WindowPlacement> ReadWindowPlacement(const std::filesystem::path& file) {
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  std::ostringstream text;
+  text << in.rdbuf();
+  nlohmann::json doc;
+  try {
+    doc = ParseJson(text.str());
+  } catch (const JsonTextError&) {
+    return std::nullopt;
+  }
   if (!doc.is_object()) return std::nullopt;
   auto read = [&](const char* key, int min, int max, int& out) {
     auto it = doc.find(key);
-    if (it == doc.end() || !it->is_number_integer()) return false;
-    const long long v = it->get<long long>();
-    if (v < min || v > max) return false;
-    out = static_cast<int>(v);
+    if (it == doc.end()) return false;
+    const std::optional<int> v = ReadWholeIn(*it, min, max);
+    if (!v) return false;
+    out = *v;
     return true;
   };
   WindowPlacement p;

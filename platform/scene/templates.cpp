@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_read.h"
 #include "platform/scene/scene.h"
 
 namespace plat {
@@ -13,25 +14,13 @@ using nlohmann::json;
 
 // ---- values ----
 
-void ReadValue(const json& j, bool& out) {
-  if (!j.is_boolean()) throw std::invalid_argument("expected true or false");
-  out = j.get<bool>();
-}
+void ReadValue(const json& j, bool& out) { out = RequireBool(j); }
 
-void ReadValue(const json& j, int& out) {
-  if (!j.is_number_integer()) throw std::invalid_argument("expected a whole number");
-  out = j.get<int>();
-}
+void ReadValue(const json& j, int& out) { out = RequireInt(j); }
 
-void ReadValue(const json& j, float& out) {
-  if (!j.is_number()) throw std::invalid_argument("expected a number");
-  out = j.get<float>();
-}
+void ReadValue(const json& j, float& out) { out = RequireFloat(j); }
 
-void ReadValue(const json& j, std::string& out) {
-  if (!j.is_string()) throw std::invalid_argument("expected a text");
-  out = j.get<std::string>();
-}
+void ReadValue(const json& j, std::string& out) { out = RequireText(j); }
 
 namespace {
 template <int N, class V>
@@ -40,10 +29,9 @@ void ReadVector(const json& j, V& out) {
     throw std::invalid_argument("expected a list of " + std::to_string(N) + " numbers");
   }
   for (int i = 0; i < N; ++i) {
-    if (!j[i].is_number()) {
-      throw std::invalid_argument("expected a list of " + std::to_string(N) + " numbers");
-    }
-    out[i] = j[i].get<float>();
+    const auto v = ReadFloat(j[i]);
+    if (!v) throw std::invalid_argument("expected a list of " + std::to_string(N) + " numbers");
+    out[i] = *v;
   }
 }
 }  // namespace
@@ -52,7 +40,7 @@ void ReadValue(const json& j, Vec2& out) { ReadVector<2>(j, out); }
 void ReadValue(const json& j, Vec3& out) { ReadVector<3>(j, out); }
 void ReadValue(const json& j, Vec4& out) {
   if (j.is_string()) {
-    if (!ParseHexColor(j.get<std::string>().c_str(), out)) {
+    if (!ParseHexColor(j.get_ref<const std::string&>().c_str(), out)) {
       throw std::invalid_argument("expected a colour such as \"#F6E3D8\"");
     }
     return;
@@ -146,11 +134,12 @@ const char* LayerToName(int layer) {
 Resources::Resources(ComponentRegistry& registry, std::filesystem::path assetsDir)
     : registry_(registry), assetsDir_(std::move(assetsDir)) {}
 
-std::filesystem::path Resources::TemplateFile(const std::string& path) const {
+std::filesystem::path Resources::TemplateFileIn(const std::filesystem::path& assetsDir,
+                                                const std::string& path) {
   std::string rel = path;
   const std::string prefix = "Prefabs/";
   if (rel.rfind(prefix, 0) == 0) rel = rel.substr(prefix.size());
-  return assetsDir_ / "prefabs" / (rel + ".json");
+  return assetsDir / "prefabs" / (rel + ".json");
 }
 
 bool Resources::HasTemplate(const std::string& path) const {
@@ -200,6 +189,7 @@ TemplateNode Resources::ParseNode(const json& j, const std::string& file, const 
     json t = *it;
     if (!t.is_object()) fail("\"transform\" must be an object");
     if (!t.contains("type")) t["type"] = "Transform";
+    if (!t["type"].is_string()) fail("the transform's \"type\" must be a text");
     components.push_back(t);
   }
   if (auto it = j.find("components"); it != j.end()) {
@@ -219,27 +209,35 @@ TemplateNode Resources::ParseNode(const json& j, const std::string& file, const 
   return node;
 }
 
-const Template* Resources::LoadTemplate(const std::string& path) {
-  if (auto it = cache_.find(path); it != cache_.end()) return it->second.get();
-  if (!HasTemplate(path)) return nullptr;
-  const std::filesystem::path file = TemplateFile(path);
+std::unique_ptr<Template> Resources::ReadTemplateFile(const std::string& path,
+                                                      const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw AssetError(file.string() + ": cannot be read");
   std::stringstream buffer;
   buffer << in.rdbuf();
-  json j = json::parse(buffer.str(), nullptr, false);
-  if (j.is_discarded()) {
-    // Parse again with exceptions for the position of the fault.
-    try {
-      j = json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
-      throw AssetError(file.string() + ": not valid JSON (" + e.what() + ")");
-    }
+  return ParseTemplateText(path, file, buffer.str());
+}
+
+std::unique_ptr<Template> Resources::ParseTemplateText(const std::string& path,
+                                                       const std::filesystem::path& file,
+                                                       std::string_view text) {
+  json j;
+  try {
+    j = ParseJson(text);
+  } catch (const JsonTextError& e) {
+    throw AssetError(file.string() + ": not valid JSON (" + e.what() + ")");
   }
   auto t = std::make_unique<Template>();
   t->path = path;
   t->file = file;
   t->root = ParseNode(j, file.string(), "");
+  return t;
+}
+
+const Template* Resources::LoadTemplate(const std::string& path) {
+  if (auto it = cache_.find(path); it != cache_.end()) return it->second.get();
+  if (!HasTemplate(path)) return nullptr;
+  auto t = ReadTemplateFile(path, TemplateFile(path));
   const Template* raw = t.get();
   cache_[path] = std::move(t);
   return raw;
@@ -284,7 +282,14 @@ GameObject* Resources::Build(const TemplateNode& node, Transform* parent, Templa
       comp = (*f)(*obj);
     }
     FieldReader reader(c, ctx, here + ", component " + type);
-    comp->Deserialize(reader);
+    try {
+      comp->Deserialize(reader);
+    } catch (const AssetError&) {
+      throw;
+    } catch (const std::exception& e) {
+      // A reader that met a value it did not expect: still one line naming file and object.
+      reader.Fail(WithoutJsonTag(e.what()));
+    }
     reader.Finish();
   }
   for (const auto& child : node.children) {
@@ -325,14 +330,15 @@ GameObject* Resources::Instantiate(const std::string& path, Transform* parent) {
   return t ? Instantiate(*t, parent) : nullptr;
 }
 
-std::vector<std::string> Resources::ListTemplates() const {
+std::vector<std::string> Resources::ListTemplatesIn(const std::filesystem::path& assetsDir) {
   std::vector<std::string> out;
-  const auto root = assetsDir_ / "prefabs";
+  const auto root = assetsDir / "prefabs";
   std::error_code ec;
   if (!std::filesystem::is_directory(root, ec)) return out;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-    auto rel = std::filesystem::relative(e.path(), root).replace_extension("");
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    auto rel = it->path().lexically_relative(root).replace_extension("");
     out.push_back("Prefabs/" + rel.generic_string());
   }
   std::sort(out.begin(), out.end());
@@ -346,8 +352,8 @@ std::vector<GameObject*> Resources::LoadScene(const std::filesystem::path& file)
   buffer << in.rdbuf();
   json j;
   try {
-    j = json::parse(buffer.str());
-  } catch (const json::parse_error& e) {
+    j = ParseJson(buffer.str());
+  } catch (const JsonTextError& e) {
     throw AssetError(file.string() + ": not valid JSON (" + e.what() + ")");
   }
   if (!j.is_array()) throw AssetError(file.string() + ": a scene is a list of root objects");
@@ -383,21 +389,24 @@ std::vector<GameObject*> Resources::LoadScene(const std::filesystem::path& file)
   return roots;
 }
 
-void Resources::ValidateAll() {
+void Resources::CheckTemplate(const Template& t) {
   Scene& scene = Engine::Current().scene();
   GameObject* holder = scene.CreateObject("__validation");
   holder->SetActive(false);
   try {
-    for (const auto& path : ListTemplates()) {
-      const Template* t = LoadTemplate(path);
-      GameObject* o = Instantiate(*t, holder->transform());
-      scene.DestroyImmediate(o);
-    }
+    GameObject* o = Instantiate(t, holder->transform());
+    scene.DestroyImmediate(o);
   } catch (...) {
     scene.DestroyImmediate(holder);
     throw;
   }
   scene.DestroyImmediate(holder);
+}
+
+void Resources::ValidateAll() {
+  for (const auto& path : ListTemplates()) {
+    if (const Template* t = LoadTemplate(path)) CheckTemplate(*t);
+  }
 }
 
 }  // namespace plat

@@ -141,7 +141,11 @@ class Resources {
   Resources(ComponentRegistry& registry, std::filesystem::path assetsDir);
 
   const std::filesystem::path& assetsDir() const { return assetsDir_; }
-  std::filesystem::path TemplateFile(const std::string& path) const;
+  std::filesystem::path TemplateFile(const std::string& path) const {
+    return TemplateFileIn(assetsDir_, path);
+  }
+  static std::filesystem::path TemplateFileIn(const std::filesystem::path& assetsDir,
+                                              const std::string& path);
   bool HasTemplate(const std::string& path) const;
   // Null when there is no such template; throws AssetError when its file is unusable.
   const Template* LoadTemplate(const std::string& path);
@@ -150,7 +154,20 @@ class Resources {
   GameObject* Instantiate(const std::string& path, Transform* parent);
   // Parses and builds every template once, so a broken one stops the start, not a level.
   void ValidateAll();
-  std::vector<std::string> ListTemplates() const;
+  // Builds t under an inactive holder and removes it again: every field of every component is
+  // read, every reference resolved. Throws AssetError naming the file, object and field.
+  void CheckTemplate(const Template& t);
+  // Reads and parses one template file without touching the cache or the scene, so any thread
+  // may call it. Throws AssetError.
+  static std::unique_ptr<Template> ReadTemplateFile(const std::string& path,
+                                                    const std::filesystem::path& file);
+  // The same for a text already read; `file` names it in messages.
+  static std::unique_ptr<Template> ParseTemplateText(const std::string& path,
+                                                     const std::filesystem::path& file,
+                                                     std::string_view text);
+  std::vector<std::string> ListTemplates() const { return ListTemplatesIn(assetsDir_); }
+  // Every template's resource path under assetsDir's prefabs folder, sorted; any thread.
+  static std::vector<std::string> ListTemplatesIn(const std::filesystem::path& assetsDir);
   // Builds a scene file (a JSON list of root objects in the template format) into the scene.
   // References starting with "/" name objects by their path from a scene root.
   std::vector<GameObject*> LoadScene(const std::filesystem::path& file);
@@ -158,7 +175,8 @@ class Resources {
  private:
   GameObject* Build(const TemplateNode& node, Transform* parent, TemplateContext& ctx,
                     const std::string& where, int depth);
-  TemplateNode ParseNode(const nlohmann::json& j, const std::string& file, const std::string& where);
+  static TemplateNode ParseNode(const nlohmann::json& j, const std::string& file,
+                                const std::string& where);
 
   ComponentRegistry& registry_;
   std::filesystem::path assetsDir_;

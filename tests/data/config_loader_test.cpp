@@ -140,6 +140,11 @@ const BrokenCase kBroken[] = {
      "Level.json: row 0, field \"Choose\": expected a list of whole numbers (item 1 is \"1\")"},
     {"FractionForAnInt", Edit("Day.json", [](Json& j) { j[0]["Reward"] = 1.5; }),
      "Day.json: row 0, field \"Reward\": expected a whole number, got 1.5"},
+    // Coins stay far below the limits of an int, so no reward, prize or price sum overflows.
+    {"RewardBeyondTheCoinLimit", Edit("Level.json", [](Json& j) { j[1]["Reward"] = 2000000000; }),
+     "Level.json: row 1, field \"Reward\": expected at most 1000000 coins, got 2000000000"},
+    {"PriceBeyondTheCoinLimit", Edit("Shop.json", [](Json& j) { j[0]["Cost"][1] = 5000000; }),
+     "Shop.json: row 0, field \"Cost\": item 1: expected at most 1000000 coins, got 5000000"},
     {"TextExpected", Edit("Cap.json", [](Json& j) { j[0]["Name"] = 3; }),
      "Cap.json: row 0, field \"Name\": expected a text, got 3"},
     {"StepByNumber", Edit("Level.json", [](Json& j) { j[1]["stepState"] = 4; }),

@@ -1,6 +1,10 @@
+#include "data/game_data.h"
+
 #include <gtest/gtest.h>
 
-#include "data/game_data.h"
+#include <limits>
+#include <nlohmann/json.hpp>
+
 #include "data/save/save_codec.h"
 #include "frame/game_system.h"
 #include "frame/message_center.h"
@@ -147,6 +151,109 @@ TEST_F(GameDataTest, KeysCountWhileBelowThreeAndTheChestLevelTopsThemUp) {
     p.guideChest = c.guideChest;
     EXPECT_EQ(data().CountLevelKey(c.tempKey), c.counted) << c.keys << "/" << c.level;
     EXPECT_EQ(p.key, c.expectedKeys) << c.keys << "/" << c.level;
+  }
+}
+
+TEST_F(GameDataTest, ASaveOutsideTheTablesIsBroughtBackAndTheOldTextKept) {
+  struct Case {
+    const char* player;  // the PlayerData members of the stored save
+    int level, day;
+    std::vector<int> skins;
+    int skinPlate, skinHammer, skinGrind;
+    int desk;
+  };
+  const Case cases[] = {
+      {R"("level": 99, "day": 2, "skins": [0, 1, 2])", 1, 1, {0, 1, 2}, 0, 1, 2, 1},
+      {R"("level": 2, "day": 50, "skins": [0, 1, 2])", 2, 1, {0, 1, 2}, 0, 1, 2, 1},
+      {R"("level": 5, "day": 40, "skins": [0, 1, 2])", 5, 2, {0, 1, 2}, 0, 1, 2, 1},
+      {R"("skins": [0, 1, 2, 999], "skinHammer": 999)", 1, 1, {0, 1, 2}, 0, 1, 2, 1},
+      {R"("skins": [0, 1, 2, 3], "skinPlate": 3, "skinHammer": 0, "skinGrind": 7)",
+       1,
+       1,
+       {0, 1, 2, 3},
+       3,
+       1,
+       2,
+       1},
+      {R"("skins": [0, 1, 2], "desk": 40)", 1, 1, {0, 1, 2}, 0, 1, 2, 5},
+      {R"("PlayerData": 4)", 1, 1, {0, 1, 2}, 0, 1, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.player);
+    engine().Service<plat::PrefsStore>().OpenInMemory();
+    const std::string text =
+        std::string(c.player).rfind("\"PlayerData\"", 0) == 0
+            ? std::string("{") + c.player + "}"
+            : std::string(R"({"PlayerData": {)") + c.player + R"(}, "SignData": {}})";
+    store().SetString("Data", text);
+    data().jsonData = JsonData{};
+    data().Init();
+    const Player& p = data().jsonData.PlayerData;
+    EXPECT_EQ(p.level, c.level);
+    EXPECT_EQ(p.day, c.day);
+    EXPECT_EQ(p.skins, c.skins);
+    EXPECT_EQ(p.skinPlate, c.skinPlate);
+    EXPECT_EQ(p.skinHammer, c.skinHammer);
+    EXPECT_EQ(p.skinGrind, c.skinGrind);
+    EXPECT_EQ(p.desk, c.desk);
+    ASSERT_EQ(store().Keys("Data.damaged.").size(), 1u);
+    EXPECT_EQ(store().GetString(store().Keys("Data.damaged.")[0]).value_or(""), text);
+    EXPECT_EQ(Stored(), SaveCodec::Write(data().jsonData)) << "the repaired save is stored";
+  }
+}
+
+TEST_F(GameDataTest, AnUnusableSaveIsCopiedOncePerDistinctText) {
+  const std::string damaged = R"({"PlayerData": {"gold": "lots", "skins": [0, 1, 2]}})";
+  const std::string unreadable = "{ not json";
+  for (int start = 0; start < 3; ++start) {
+    store().SetString("Data", start == 2 ? unreadable : damaged);
+    data().jsonData = JsonData{};
+    data().Init();
+  }
+  store().SetString("Data", unreadable);
+  data().Init();
+  EXPECT_EQ(store().Keys("Data.damaged.").size(), 1u);
+  EXPECT_EQ(store().Keys("Data.unreadable.").size(), 1u);
+  EXPECT_EQ(store().Keys("Data.").size(), 2u);
+}
+
+TEST_F(GameDataTest, UnknownMembersSurviveAStartAndASave) {
+  const std::string text = R"({"PlayerData": {"gold": 5, "skins": [0, 1, 2], "pets": ["Mochi"]},)"
+                           R"( "SignData": {"streak": 2}, "Cloud": {"id": 7}})";
+  store().SetString("Data", text);
+  data().Init();
+  data().AddData(DataType::Gold, 10);
+  ASSERT_TRUE(data().SaveJson());
+  const auto saved = nlohmann::ordered_json::parse(Stored());
+  EXPECT_EQ(saved["PlayerData"]["gold"], 15);
+  EXPECT_EQ(saved["PlayerData"]["pets"], nlohmann::ordered_json::array({"Mochi"}));
+  EXPECT_EQ(saved["SignData"]["streak"], 2);
+  EXPECT_EQ(saved["Cloud"]["id"], 7);
+  EXPECT_TRUE(store().Keys("Data.").empty()) << "a newer save is not damaged";
+}
+
+TEST_F(GameDataTest, SumsStopAtTheLimitsInsteadOfWrapping) {
+  data().Init();
+  Player& p = data().jsonData.PlayerData;
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Case {
+    DataType type;
+    int Player::*field;
+    int start, add, expected;
+  };
+  const Case cases[] = {
+      {DataType::Gold, &Player::gold, kMax - 10, 100, kMax},
+      {DataType::Gold, &Player::gold, kMin + 5, -100, kMin},
+      {DataType::Gold, &Player::gold, kMax, -1, kMax - 1},
+      {DataType::Gem, &Player::gem, kMax, kMax, kMax},
+      {DataType::Level, &Player::level, kMax, 1, kMax},
+      {DataType::Day, &Player::day, kMax, 1, kMax},
+  };
+  for (const Case& c : cases) {
+    p.*c.field = c.start;
+    EXPECT_EQ(data().AddData(c.type, c.add), c.expected) << c.start << " + " << c.add;
+    EXPECT_EQ(p.*c.field, c.expected);
   }
 }
 

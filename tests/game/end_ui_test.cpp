@@ -69,6 +69,7 @@ class EndUITest : public testsupport::RunningGameTest {
     o.seed = 11;
     BootWith(o);
     Seconds(1.0f);  // the main screen has entered and the services have started
+    AnswerConsent(true);
   }
   // Every draw of the run's random source reads as value (0..99 draws give exactly it).
   void FixDraws(int32_t value) {

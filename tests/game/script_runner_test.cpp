@@ -1,6 +1,11 @@
+#include "core/script_runner.h"
+
 #include <gtest/gtest.h>
 
-#include "core/script_runner.h"
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -50,6 +55,10 @@ TEST(ScriptRunnerTest, ABadLineNamesItsNumber) {
       {"release now\n", "s.txt:1: unexpected \"now\""},
       {"screenshot\n", "s.txt:1: screenshot takes a file name"},
       {"jump 3\n", "s.txt:1: unknown command \"jump\""},
+      {"wait inf\n", "s.txt:1: wait takes a number of seconds"},
+      {"wait nan\n", "s.txt:1: wait takes a number of seconds"},
+      {"wait 1e39\n", "s.txt:1: wait takes a number of seconds"},
+      {"press 10 -inf\n", "s.txt:1: press takes X Y"},
       {"key\n", "s.txt:1: key takes escape"},
       {"key space\n", "s.txt:1: key takes escape"},
       {"key escape now\n", "s.txt:1: unexpected \"now\" after key"},
@@ -62,6 +71,30 @@ TEST(ScriptRunnerTest, ABadLineNamesItsNumber) {
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
     }
   }
+}
+
+TEST(ScriptRunnerTest, WhatCannotBeRunIsRefusedBeforeTheRun) {
+  testsupport::TempDir dir;
+  std::ofstream(dir.path() / "shot.txt") << "wait 1\n\nscreenshot out.png\n";
+  struct Case {
+    std::filesystem::path file;
+    bool headless;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {dir.path(), false, dir.path().string() + ": is a folder, not a script"},
+      {dir.path() / "missing.txt", false, "missing.txt: cannot be read"},
+      {dir.path() / "shot.txt", true, "shot.txt:3: screenshot needs a window"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ScriptRunner::Load(c.file, c.headless);
+      ADD_FAILURE() << "loaded: " << c.file;
+    } catch (const ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(ScriptRunner::Load(dir.path() / "shot.txt", false).commands().size(), 2u);
 }
 
 }  // namespace

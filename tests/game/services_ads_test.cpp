@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "services/ad_provider.h"
 #include "services/ad_video_call.h"
 #include "services/ad_video_play.h"
 #include "services/analytics_log.h"
@@ -280,6 +283,132 @@ TEST_F(AdsTest, TheSdksStartOnTheFirstFrameAndNoKeyReachesTheLog) {
     EXPECT_EQ(line.find(settings.sdkKey), std::string::npos) << line;
     EXPECT_EQ(line.find(settings.DevKey_Googleplay), std::string::npos) << line;
   }
+}
+
+// A network that answers when the test says so: late, twice, out of order or never.
+class ScriptedAds : public AdProvider {
+ public:
+  void SetSdkKey(const std::string&) override {}
+  void InitializeSdk() override {
+    if (events.OnSdkInitializedEvent) events.OnSdkInitializedEvent();
+  }
+  void LoadInterstitial(const std::string&) override { ++interstitialLoads; }
+  bool IsInterstitialReady(const std::string&) const override { return false; }
+  void ShowInterstitial(const std::string&) override {}
+  void LoadRewardedAd(const std::string&) override { ++rewardedLoads; }
+  bool IsRewardedAdReady(const std::string&) const override { return ready; }
+  void ShowRewardedAd(const std::string&) override {
+    ++shows;
+    ready = false;
+  }
+
+  void Loaded() {
+    ready = true;
+    events.OnRewardedAdLoadedEvent("r");
+  }
+  void Displayed() { events.OnRewardedAdDisplayedEvent("r"); }
+  void Reward() { events.OnRewardedAdReceivedRewardEvent("r", "reward", 1); }
+  void Hidden() { events.OnRewardedAdHiddenEvent("r"); }
+  void FailedToDisplay() { events.OnRewardedAdFailedToDisplayEvent("r", 5201); }
+
+  bool ready = false;
+  int rewardedLoads = 0, interstitialLoads = 0, shows = 0;
+};
+
+class MisbehavingAdsTest : public AdsTest {
+ protected:
+  void SetUp() override {
+    engine().AddSystem(std::make_shared<plat::EventSystem>(engine()));
+    Frame::GameSystem::SetPromptDialogHook([this](const std::string& t) { prompts.push_back(t); });
+    InstallServices(engine(), dir.path(), AdMode::Fill, TestSettings());
+    call()->provider = ads;
+    Frames(1);  // the SDK starts and asks for its first ads
+  }
+  // A request as a screen makes it, counting what it pays into `into` (a failure into failed).
+  void RequestFor(int placement, int& into) {
+    play()->Eventid = placement;
+    play()->PlayAdVideo([&into] { ++into; }, [this] { ++failed; });
+  }
+  std::shared_ptr<ScriptedAds> ads = std::make_shared<ScriptedAds>();
+};
+
+TEST_F(MisbehavingAdsTest, ARewardPaysTheAdOnScreenOnceAndNothingElse) {
+  using Step = std::function<void()>;
+  const Step displayed = [this] { ads->Displayed(); };
+  const Step reward = [this] { ads->Reward(); };
+  const Step hidden = [this] { ads->Hidden(); };
+  const Step failedToShow = [this] { ads->FailedToDisplay(); };
+  const Step later = [this] { Seconds(AdVideoCall::kShowAnswerSeconds + 1); };
+  const Step muchLater = [this] { Seconds(AdVideoCall::kLongestShowSeconds + 1); };
+  struct Case {
+    const char* what;
+    std::vector<Step> answers;  // after the ad was asked to show
+    int paid, failed;
+  };
+  const Case cases[] = {
+      {"in order", {displayed, reward, hidden}, 1, 0},
+      {"the reward twice", {displayed, reward, reward, hidden, reward}, 1, 0},
+      {"the reward before the display", {reward, displayed, hidden}, 1, 0},
+      {"the reward after the close", {displayed, hidden, reward}, 0, 0},
+      {"a failed display, then a reward", {failedToShow, reward}, 0, 0},
+      {"no answer, then all of them late", {later, displayed, reward, hidden}, 0, 1},
+      {"displayed, then nothing for ever", {displayed, muchLater, reward, hidden}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    paid = failed = 0;
+    prompts.clear();
+    ads->Loaded();
+    RequestFor(6, paid);
+    ASSERT_GT(ads->shows, 0);
+    for (const Step& answer : c.answers) {
+      answer();
+      Frames(1);
+    }
+    EXPECT_EQ(paid, c.paid);
+    EXPECT_EQ(failed, c.failed);
+    EXPECT_EQ(prompts.size(), static_cast<size_t>(c.failed));
+    // Whatever happened, the next ad pays for its own request only.
+    int next = 0;
+    ads->Loaded();
+    RequestFor(7, next);
+    ads->Displayed();
+    ads->Reward();
+    ads->Hidden();
+    EXPECT_EQ(next, 1);
+    EXPECT_EQ(paid, c.paid) << "the earlier request is not paid by the next ad";
+  }
+}
+
+TEST_F(MisbehavingAdsTest, AStaleRewardDoesNotPayTheNextRequestWhileItsAdLoads) {
+  ads->Loaded();
+  RequestFor(6, paid);
+  ads->Displayed();
+  ads->Hidden();  // closed early: nothing earned
+  int next = 0;
+  RequestFor(5, next);  // no ad ready: the request fails at once, with the prompt
+  ads->Reward();        // the first ad's reward, late
+  Frames(1);
+  EXPECT_EQ(paid, 0);
+  EXPECT_EQ(next, 0);
+  EXPECT_EQ(failed, 1);
+}
+
+TEST_F(MisbehavingAdsTest, ALoadThatIsNeverAnsweredIsRetriedNotWaitedFor) {
+  const int rewarded = ads->rewardedLoads;
+  const int interstitial = ads->interstitialLoads;
+  ASSERT_GE(rewarded, 1);
+  ASSERT_GE(interstitial, 1);
+  Seconds(AdVideoCall::kLoadAnswerSeconds + AdVideoCall::RetryDelay(1) + 1);
+  EXPECT_GT(ads->rewardedLoads, rewarded);
+  EXPECT_GT(ads->interstitialLoads, interstitial);
+  EXPECT_EQ(call()->retryAttempt2, 1);
+  // An answer at last ends the waiting: no more retries are made.
+  ads->Loaded();
+  const int settled = ads->rewardedLoads;
+  Seconds(AdVideoCall::kLoadAnswerSeconds * 3);
+  EXPECT_EQ(ads->rewardedLoads, settled);
+  EXPECT_EQ(call()->retryAttempt2, 0);
 }
 
 TEST(ServiceSettingsTest, TheShippedFileHoldsKeysOfTheExpectedForm) {

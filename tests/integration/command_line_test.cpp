@@ -3,11 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/game.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -53,8 +55,11 @@ TEST(CommandLineTest, HeadlessRunCreatesTheSaveAndASecondRunKeepsIt) {
 TEST(CommandLineTest, BadArgumentsExitTwoWithUsage) {
   for (const char* args :
        {"--frames", "--frames ten", "--bogus", "--lang fr", "--window 12", "--seed -1",
-        "--ads maybe", "--script", "--autoplay 0", "--autoplay some", "--autoplay 3 --skill great",
-        "--skill sloppy", "--autoplay 1 --script x.txt", "--autoplay 1 --shots pictures"}) {
+        "--ads maybe", "--script", "--frames 2147483648", "--frames 99999999999999999999",
+        "--seed 99999999999999999999", "--data-dir ''", "--assets ''", "--script ''",
+        "--frames 1 --screenshot ''", "--frames 1 --screenshot shot.png", "--autoplay 0",
+        "--autoplay some", "--autoplay 3 --skill great", "--skill sloppy",
+        "--autoplay 1 --script x.txt", "--autoplay 1 --shots pictures"}) {
     Result r = RunGame(std::string("--headless ") + args);
     EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
     EXPECT_NE(r.output.find("usage: olfactra"), std::string::npos) << r.output;
@@ -86,6 +91,88 @@ TEST(CommandLineTest, UnusableDataDirectoryOrContentExitsThree) {
   EXPECT_EQ(r.status, 3) << r.output;
   EXPECT_NE(r.output.find("Level.json"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("ClientPerfume"), std::string::npos) << r.output;
+}
+
+// Every key of the save database with its value.
+std::map<std::string, std::string> ReadAll(const std::filesystem::path& db) {
+  std::map<std::string, std::string> out;
+  sqlite3* h = nullptr;
+  if (sqlite3_open(db.string().c_str(), &h) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(h, "SELECT key, value FROM prefs", -1, &s, nullptr);
+    while (s && sqlite3_step(s) == SQLITE_ROW) {
+      out[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] =
+          std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                      static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+    }
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(h);
+  return out;
+}
+
+void StoreSave(const std::filesystem::path& db, const std::string& text) {
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open(db.string().c_str(), &h), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(h, "UPDATE prefs SET value = ?1 WHERE key = 'Data'", -1, &s, nullptr);
+  sqlite3_bind_text(s, 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+  sqlite3_finalize(s);
+  sqlite3_close(h);
+}
+
+// Saves the game cannot use as they stand: the game starts, the text is kept once, byte for
+// byte, and the stored save is one the game can read as it stands again.
+TEST(CommandLineTest, ASaveThatCannotBeUsedAsItStandsIsKeptOnceAndTheGameStarts) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    std::string save;
+    const char* copyKind;
+    const char* gold;  // what the stored save holds afterwards
+  };
+  const Case cases[] = {
+      {R"({"PlayerData": {"gold": 7, "x": )" + deep + "}}", "unreadable", "0"},
+      {R"({"PlayerData": [120], "SignData": {}})", "damaged", "0"},
+      {R"({"PlayerData": {"gold": 4294967296, "skins": [0, 1, 2]}})", "damaged", "2147483647"},
+      {R"({"PlayerData": {"gold": 3, "level": 57, "day": 9, "skins": [0, 1, 2]}})", "damaged", "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.save.substr(0, 60));
+    testsupport::TempDir dir;
+    const auto data = dir.path() / "data";
+    ASSERT_EQ(RunGame("--headless --frames 2 --data-dir " + data.string()).status, 0);
+    StoreSave(data / "olfactra.db", c.save);
+    for (int run = 0; run < 2; ++run) {
+      Result r = RunGame("--headless --frames 30 --data-dir " + data.string());
+      ASSERT_EQ(r.status, 0) << r.output;
+    }
+    const auto all = ReadAll(data / "olfactra.db");
+    std::vector<std::string> copies;
+    for (const auto& [key, value] : all) {
+      if (key.rfind(std::string("Data.") + c.copyKind + ".", 0) == 0) copies.push_back(value);
+    }
+    ASSERT_EQ(copies.size(), 1u) << "one copy, not one per start";
+    EXPECT_EQ(copies[0], c.save);
+    EXPECT_EQ(all.size(), 2u) << "the save and its copy";
+    const std::string& stored = all.at("Data");
+    EXPECT_NE(stored.find(std::string("\"gold\": ") + c.gold + ","), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\"level\": 1,"), std::string::npos) << stored;
+  }
+}
+
+TEST(CommandLineTest, ASecondGameOnTheSameDataDirectoryStopsWithThree) {
+  testsupport::TempDir dir;
+  GameOptions o;
+  o.headless = true;
+  o.dataDir = dir.path() / "data";
+  Game first(o);
+  first.Boot();
+  Result second = RunGame("--headless --frames 5 --data-dir " + o.dataDir.string());
+  EXPECT_EQ(second.status, 3) << second.output;
+  EXPECT_NE(second.output.find("is in use by another running game"), std::string::npos)
+      << second.output;
+  first.Frame(Game::kHeadlessStep);
 }
 
 TEST(CommandLineTest, HelpDescribesEveryOptionOfTheReadmeOnOneScreen) {

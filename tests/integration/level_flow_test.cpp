@@ -36,6 +36,7 @@ class LevelFlowTest : public testsupport::RunningGameTest {
     o.seed = 7;
     BootWith(o);
     Seconds(1.5f);
+    AnswerConsent(true);
   }
   void TapObject(plat::GameObject* o) {
     ASSERT_TRUE(testsupport::QueueTapOn(game->engine(), o)) << o->name();

@@ -46,6 +46,7 @@ class MainFlowTest : public testsupport::RunningGameTest {
       UIManager::Instance()->CloseUIThen([] { UIManager::Instance()->OpenUI(Constant::MainUI); });
     }
     Seconds(1.5f);
+    AnswerConsent(true);
   }
   GameControl* control() { return GameControl::Instance(); }
   std::vector<Json> Events(const std::string& type) {

@@ -166,4 +166,30 @@ TEST(ScriptRunTest, AScriptedLevelReachesTheEndScreenAndItsRewardIsSaved) {
   EXPECT_GT(save["PlayerData"]["gold"].get<int>(), 0);
 }
 
+// In a window (offscreen here), a screenshot on the last line is written, and one that cannot
+// be written stops the run with its line number.
+TEST(ScriptRunTest, ScreenshotsAreTakenOnTheLastLineAndFailuresNameTheirLine) {
+  testsupport::TempDir dir;
+  const auto d = dir.path();
+  auto run = [&](const std::string& script) {
+    std::ofstream(d / "run.txt") << script;
+    return testsupport::RunProgram("SDL_VIDEODRIVER=offscreen " + std::string(OLFACTRA_BINARY) +
+                                   " --window 270x480 --data-dir " + (d / "data").string() +
+                                   " --script " + (d / "run.txt").string());
+  };
+  Result r = run("wait 0.1\nscreenshot " + (d / "last.png").string() + "\nquit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_GT(std::filesystem::file_size(d / "last.png"), 1000u);
+
+  r = run("wait 0.1\n\nscreenshot " + (d / "no" / "such" / "folder.png").string() + "\nquit\n");
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("run.txt:3: screenshot: cannot write"), std::string::npos) << r.output;
+
+  std::filesystem::create_directories(d / "folder.txt");
+  r = testsupport::RunProgram(std::string(OLFACTRA_BINARY) + " --headless --data-dir " +
+                              (d / "data").string() + " --script " + (d / "folder.txt").string());
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("is a folder, not a script"), std::string::npos) << r.output;
+}
+
 }  // namespace

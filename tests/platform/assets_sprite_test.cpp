@@ -10,6 +10,7 @@
 #include "platform/assets/sprite_library.h"
 #include "platform/assets/sprite_raster.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/templates.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -185,6 +186,31 @@ TEST_F(OwnSpritesTest, ReadsBordersAndPivots) {
   EXPECT_EQ(red->border, plat::Vec4(4.0f, 5.0f, 6.0f, 7.0f));
   EXPECT_EQ(red->pivot, plat::Vec2(0.25f, 0.75f));
   EXPECT_EQ(library.Paths(), std::vector<std::string>{"Sprites/UI/Red"});
+}
+
+TEST_F(OwnSpritesTest, ADamagedSliceFileStopsWithOneLineNamingIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"Sprites/UI/Red": {"border": ["x", 5, 6, 7]}})", "\"border\" is a list of 4"},
+      {R"({"Sprites/UI/Red": {"border": [4, 5, 6, 1e300]}})", "\"border\" is a list of 4"},
+      {R"({"Sprites/UI/Red": {"pivot": [0.5, {}]}})", "\"pivot\" is a list of 2"},
+      {R"({"Sprites/UI/Red": {"pivot": 1}})", "\"pivot\" is a list of 2"},
+      {R"({"Sprites/UI/Red": "wide"})", "expected a border"},
+      {R"({"Sprites/UI/Red": {"borders": [1, 2, 3, 4]}})", "unknown field \"borders\""},
+      {R"(["Sprites/UI/Red"])", "expected an object"},
+      {R"({"Sprites/UI/Red": )", "not valid JSON"},
+  };
+  for (const auto& [text, says] : cases) {
+    WriteFile(dir.path() / "sprites" / "slices.json", text);
+    plat::SpriteLibrary library(dir.path(), dir.path() / "cache");
+    try {
+      library.Find("Sprites/UI/Red");
+      ADD_FAILURE() << "read: " << text;
+    } catch (const plat::AssetError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("slices.json"), std::string::npos) << what;
+      EXPECT_NE(what.find(says), std::string::npos) << what;
+    }
+  }
 }
 
 TEST_F(OwnSpritesTest, EdgesBleedTheSpritesColourIntoTheTransparentPadding) {

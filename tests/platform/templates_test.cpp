@@ -27,6 +27,16 @@ class Label : public Component {
   void Awake() override { awakeSawTarget = target.Alive(); }
 };
 
+// Reads its field without checking it, as a careless reader would.
+class Careless : public Component {
+ public:
+  OLF_COMPONENT(Careless)
+  int count = 0;
+  void Deserialize(FieldReader& f) override {
+    if (const nlohmann::json* j = f.Raw("count")) count = j->at("n").get<int>();
+  }
+};
+
 class TemplatesTest : public ::testing::Test {
  protected:
   TemplatesTest() {
@@ -35,6 +45,7 @@ class TemplatesTest : public ::testing::Test {
     o.assetsDir = dir.path();
     engine = std::make_unique<Engine>(o);
     engine->components().Register<Label>("Label");
+    engine->components().Register<Careless>("Careless");
   }
   void Write(const std::string& rel, const std::string& text) {
     auto file = dir.path() / "prefabs" / rel;
@@ -105,6 +116,15 @@ TEST_F(TemplatesTest, MissingTemplateIsNoneAndBrokenOnesNameTheirFile) {
       {"E.json", R"({"name": "E", "components": [{"type": "Label", "target": "Nobody"}]})",
        "no object at \"Nobody\""},
       {"F.json", R"({"name": "F", "layer": "Sky"})", "unknown layer \"Sky\""},
+      {"G.json", R"({"name": "G", "components": [{"type": "Careless", "count": {"n": "x"}}]})",
+       "G, component Careless: type must be number, but is string"},
+      {"H.json", R"({"name": "H", "components": [{"type": "Label", "size": 1e300}]})",
+       "field \"size\": expected a number a float can hold"},
+      {"I.json", R"({"name": "I", "components": [{"type": "Label", "text": 7}]})",
+       "field \"text\": expected a text, got 7"},
+      // Found by fuzzing: a transform whose type is not a text aborted the build.
+      {"J.json", R"({"name": "J", "transform": {"type": [0.5, 0.5]}})",
+       "the transform's \"type\" must be a text"},
   };
   for (const Case& c : cases) {
     Write(c.file, c.text);

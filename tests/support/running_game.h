@@ -10,6 +10,7 @@
 #include "core/game.h"
 #include "data/game_data.h"
 #include "platform/scene/scene.h"
+#include "services/consent.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_taps.h"
 #include "ui/ui_manager.h"
@@ -57,6 +58,16 @@ class RunningGameTest : public ::testing::Test {
     plat::GameObject* o = Find(path);
     ASSERT_NE(o, nullptr) << path;
     ASSERT_TRUE(QueueTapOn(game->engine(), o)) << path;
+    Seconds(2 * Game::kHeadlessStep);
+  }
+  // Answers the first start's privacy card on the main screen, as a player would; until then
+  // nothing reaches the analytics log. A game on a folder answered before has no card.
+  void AnswerConsent(bool yes) {
+    if (Consent::Current()) return;
+    plat::GameObject* b = game->engine().scene().Find(
+        std::string("Canvas/UIPanel/MainUI/ConsentUI/Panel/") + (yes ? "YesBtn" : "NoBtn"));
+    ASSERT_NE(b, nullptr) << "the privacy card is not on screen";
+    ASSERT_TRUE(QueueTapOn(game->engine(), b));
     Seconds(2 * Game::kHeadlessStep);
   }
   std::string TopScreen() {
