@@ -126,6 +126,8 @@ class Constant {
   static inline const std::string Message_LiquidFragrance = "LiquidFragrance";
   static inline const std::string Message_LiquidFragrancePause = "LiquidFragrancePause";
   static inline const std::string Message_LiquidFragranceRecover = "LiquidFragranceRecover";
+  // A held fragrance bottle has run dry (its name in m_string): the level screen says so.
+  static inline const std::string Message_FragranceEmpty = "FragranceEmpty";
   static inline const std::string Message_PaletteNext = "PaletteNext";
   static inline const std::string Message_PaletteSelect = "PaletteSelect";
   static inline const std::string Message_PalettePeferct = "PalettePeferct";

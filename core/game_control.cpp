@@ -123,6 +123,13 @@ void GameControl::Deserialize(plat::FieldReader& f) {
   f.Get("skinsArr", skinsArr);
   f.Get("flyHeight", flyHeight);
   f.Get("maxCount", maxCount);
+  // The scale's heights are the scene's: it may set where fill 0 and each tenth stand.
+  f.Get("StartPos", StartPos);
+  std::vector<float> heights;
+  if (f.Get("interval", heights)) {
+    if (heights.size() != interval.size()) f.Fail("field \"interval\": 10 heights, one a tenth");
+    std::copy(heights.begin(), heights.end(), interval.begin());
+  }
 }
 
 void GameControl::Awake() {
@@ -224,11 +231,14 @@ void GameControl::Update() {
       if (m && m->transform()->childCount() > 0) PullDown(m->transform());
     }
   }
-  if (state_ == GameState::Choose && input.GetMouseButtonUp(0)) Choose();
+  if (state_ == GameState::Choose && input.GetMouseButtonUp(0) &&
+      !Frame::GameSystem::IsPointerOverUI()) {
+    Choose();
+  }
   if (StartTiming) GameTime += dt;
   StepIdle(dt);
   if (state_ == GameState::Palette) {
-    if (input.GetMouseButtonDown(0) && !Frame::GameSystem::IsClickUIBtn()) {
+    if (input.GetMouseButtonDown(0) && !Frame::GameSystem::IsPointerOverUI()) {
       ChoosePalette();
     } else if (input.GetMouseButtonUp(0)) {
       if (FragranceControl* held = fragranceControl.Get()) held->Back();
@@ -244,14 +254,27 @@ void GameControl::StepIdle(float dt) {
   if (waiting || talking) q->IdleStep(dt);
 }
 
+namespace {
+
+// The lit copy pulses about its middle, which lies on the button's middle whatever pivot the
+// button has.
+void CentreOver(plat::RectTransform* cut, plat::RectTransform* button) {
+  plat::Vec3 corners[4];
+  button->GetWorldCorners(corners);
+  cut->SetPivot(plat::Vec2(0.5f));
+  cut->SetPosition((corners[0] + corners[2]) * 0.5f);
+}
+
+}  // namespace
+
 void GameControl::LateUpdate() {
   if (!tutorialFix_) return;
   plat::Button* button = tutorialTarget_.Get();
   plat::Transform* tutorial = Tutorial.Get();
   if (!button || !tutorial || !tutorial->gameObject()->activeSelf()) return;
-  if (plat::Transform* cut = tutorial->Find("ClickButton")) {
-    cut->SetPosition(button->transform()->position());
-  }
+  auto* cut = dynamic_cast<plat::RectTransform*>(tutorial->Find("ClickButton"));
+  auto* target = dynamic_cast<plat::RectTransform*>(button->transform());
+  if (cut && target) CentreOver(cut, target);
 }
 
 void GameControl::TutorialGuid(bool show, plat::Button* button, bool fix) {
@@ -270,7 +293,7 @@ void GameControl::TutorialGuid(bool show, plat::Button* button, bool fix) {
   auto* buttonRect = dynamic_cast<plat::RectTransform*>(button->transform());
   if (cutRect && buttonRect) {
     cutRect->SetSizeDelta(buttonRect->rect().size());
-    cutRect->SetPosition(buttonRect->position());
+    CentreOver(cutRect, buttonRect);
   }
 }
 

@@ -107,6 +107,10 @@ class GameControl : public Frame::SingletonMono<GameControl> {
   std::array<float, 10> interval{1.184f,  1.1869f, 1.2086f, 1.2325f, 1.2481f,
                                  1.2645f, 1.2818f, 1.2964f, 1.3122f, 1.3276f};
 
+  // The scale's height, in the marks' holder, of a fill fraction p (0 to 0.9): where a mark for
+  // p stands, and where the scale's gauge reads p.
+  float MarkHeight(float p) const;
+
   // The current step; setting it moves the main camera to the step's pose.
   GameState State() const { return state_; }
   void SetState(GameState state);
@@ -159,6 +163,9 @@ class GameControl : public Frame::SingletonMono<GameControl> {
 
   // Palette: the fragrance dosing of the palette step.
   void StartPalatte();
+  // The palette is done: its bottles, their labels and the marks leave the counter, so the
+  // later views (the drawer, the mortar) are not crowded by them.
+  void PutAwayPalette();
   // A press in the palette step: picks up the fragrance bottle under the pointer.
   void ChoosePalette();
   // A reached scale mark blinks away.

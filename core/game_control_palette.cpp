@@ -23,6 +23,7 @@
 #include "platform/view/mesh_renderer.h"
 #include "tools/fragrance_control.h"
 #include "tools/world_labels.h"
+#include "ui/ui_text.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void Send(const std::string& type) {
 
 // The height of a mark for fill fraction p on the scale; worked in single precision, so a
 // fraction such as 0.6 lands on its own scale step.
-float MarkHeight(float p, float startPos, const std::array<float, 10>& interval) {
+float HeightOnScale(float p, float startPos, const std::array<float, 10>& interval) {
   const int c = static_cast<int>(p / 0.1f);
   if (c < 0 || c + 1 >= static_cast<int>(interval.size())) return startPos;
   const float base = c == 0 ? startPos : interval[c - 1];
@@ -81,6 +82,23 @@ float MarkHeight(float p, float startPos, const std::array<float, 10>& interval)
 }
 
 }  // namespace
+
+float GameControl::MarkHeight(float p) const { return HeightOnScale(p, StartPos, interval); }
+
+void GameControl::PutAwayPalette() {
+  if (FragranceControl* held = fragranceControl.Get(); held && held->isFollow) held->Back();
+  // The marks not reached go with them: the scale is the palette's alone.
+  if (plat::Transform* marks = RawMaterialPoss.Get()) {
+    for (int k = 0; k < marks->childCount(); ++k)
+      marks->GetChild(k)->gameObject()->SetActive(false);
+  }
+  plat::Transform* slots = FragranceBottles.Get();
+  if (!slots) return;
+  for (int k = 0; k < slots->childCount(); ++k) {
+    plat::Transform* slot = slots->GetChild(k);
+    for (int b = 0; b < slot->childCount(); ++b) slot->GetChild(b)->gameObject()->SetActive(false);
+  }
+}
 
 void GameControl::StartPalatte() {
   const Level* level = GameData::Instance().CurrentLevel();
@@ -92,8 +110,7 @@ void GameControl::StartPalatte() {
     const float p = i < level->Percents.size() ? level->Percents[i] : 0.0f;
     plat::GameObject* mark = pool->Create(kMarkPath, marks);
     if (!mark) break;
-    mark->transform()->SetLocalPosition(
-        plat::Vec3(kMarkX, MarkHeight(p, StartPos, interval), kMarkZ));
+    mark->transform()->SetLocalPosition(plat::Vec3(kMarkX, MarkHeight(p), kMarkZ));
     mark->SetActive(true);
     PicMats.push_back(kPicMat);
     PicMatNums.push_back(0);
@@ -138,7 +155,8 @@ void GameControl::StartPalatte() {
       }
     }
     if (plat::Transform* text = label->Find("Text")) {
-      if (auto* txt = text->gameObject()->GetComponent<plat::Text>()) txt->SetText(f->Name);
+      if (auto* txt = text->gameObject()->GetComponent<plat::Text>())
+        txt->SetText(Frame::TranslateText(f->Name));
     }
     label->gameObject()->SetActive(true);
   }

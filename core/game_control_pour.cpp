@@ -19,8 +19,10 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/view/mesh_renderer.h"
+#include "tools/grinding_rod_control.h"
 #include "tools/mark_material.h"
 #include "tools/plate.h"
+#include "tools/tool_support.h"
 
 namespace {
 
@@ -76,6 +78,9 @@ bool Listed(const std::vector<plat::Ref<plat::Transform>>& list, const plat::Tra
 }  // namespace
 
 void GameControl::Pour() {
+  // The view turns to the mortar as the plate starts to tip, so the pieces are seen falling
+  // in rather than an emptied plate until the rod comes.
+  if (State() == GameState::Grind) tools::MoveMainCamera(GrindingRodControl::kMortarPose);
   Plate* plate = Plate::Instance();
   const float tip = plate ? plate->PlayAnim("Pour") : 0.0f;
   pourSeq.Kill();

@@ -90,7 +90,17 @@ ScriptRunner ScriptRunner::Parse(const std::string& text, const std::string& nam
       if (c.argument.empty()) bad("tap takes the path of a UI object");
     } else if (word == "press" || word == "move") {
       c.kind = word == "press" ? Command::Kind::Press : Command::Kind::Move;
-      if (!ReadFloat(in, c.x) || !ReadFloat(in, c.y)) bad(word + " takes X Y in canvas units");
+      // "press PATH" holds the pointer down where "tap PATH" would tap.
+      const std::string rest = Rest(in);
+      std::istringstream first(rest);
+      float number = 0.0f;
+      if (word == "press" && !rest.empty() && !ReadFloat(first, number)) {
+        c.argument = rest;
+      } else {
+        in.clear();
+        in.str(rest);
+        if (!ReadFloat(in, c.x) || !ReadFloat(in, c.y)) bad(word + " takes X Y in canvas units");
+      }
     } else if (word == "release") {
       c.kind = Command::Kind::Release;
     } else if (word == "key") {
@@ -112,7 +122,8 @@ ScriptRunner ScriptRunner::Parse(const std::string& text, const std::string& nam
       bad("unknown command \"" + word + "\"");
     }
     if (c.kind != Command::Kind::Tap && c.kind != Command::Kind::Screenshot &&
-        c.kind != Command::Kind::Dump && c.kind != Command::Kind::Send) {
+        c.kind != Command::Kind::Dump && c.kind != Command::Kind::Send &&
+        !(c.kind == Command::Kind::Press && !c.argument.empty())) {
       std::string extra;
       if (in >> extra) bad("unexpected \"" + extra + "\" after " + word);
     }
@@ -141,11 +152,35 @@ bool ScriptRunner::Step(Game& game, float dt) {
     const Command& c = commands_[next_++];
     Run(c, game);
     if (c.kind == Command::Kind::Quit) return false;
-    if (c.kind == Command::Kind::Wait || engine.input().HasQueuedEvents() || settleFrames_ > 0) {
+    // A screenshot is of the next frame, which is drawn before anything else runs.
+    if (c.kind == Command::Kind::Wait || c.kind == Command::Kind::Screenshot ||
+        engine.input().HasQueuedEvents() || settleFrames_ > 0) {
       return true;
     }
   }
   return false;
+}
+
+plat::Vec2 ScriptRunner::ScreenPointOf(const Command& c, const std::string& verb,
+                                       Game& game) const {
+  plat::Engine& engine = game.engine();
+  plat::GameObject* o = engine.scene().Find(c.argument);
+  if (!o) Fail(c, verb + ": no active object at \"" + c.argument + "\"");
+  if (auto* rt = dynamic_cast<plat::RectTransform*>(o->transform())) {
+    plat::Vec3 corners[4];
+    rt->GetWorldCorners(corners);
+    const plat::Vec2 middle = (plat::Vec2(corners[0]) + plat::Vec2(corners[2])) * 0.5f;
+    plat::Canvas* canvas = FindRootCanvas(engine.scene());
+    return canvas ? canvas->CanvasToScreen(middle) : middle;
+  }
+  // A scene object is touched where the main camera sees it: its collider's middle.
+  plat::Camera* cam = plat::Camera::main();
+  if (!cam) Fail(c, verb + ": no main camera to see \"" + c.argument + "\"");
+  plat::Vec3 at = o->transform()->position();
+  if (auto* collider = o->GetComponentInChildren<plat::Collider>()) at = collider->bounds().center;
+  const plat::Vec3 p = cam->WorldToScreenPoint(at);
+  if (p.z <= 0.0f) Fail(c, verb + ": \"" + c.argument + "\" is behind the camera");
+  return plat::Vec2(p.x, p.y);
 }
 
 void ScriptRunner::Run(const Command& c, Game& game) {
@@ -155,33 +190,20 @@ void ScriptRunner::Run(const Command& c, Game& game) {
     return canvas ? canvas->CanvasToScreen(canvasPoint) : canvasPoint;
   };
   switch (c.kind) {
-    case Command::Kind::Wait: waitLeft_ = c.seconds; break;
+    case Command::Kind::Wait:
+      waitLeft_ = c.seconds;
+      break;
     case Command::Kind::Tap: {
-      plat::GameObject* o = engine.scene().Find(c.argument);
-      if (!o) Fail(c, "tap: no active object at \"" + c.argument + "\"");
-      plat::Vec2 screen;
-      if (auto* rt = dynamic_cast<plat::RectTransform*>(o->transform())) {
-        plat::Vec3 corners[4];
-        rt->GetWorldCorners(corners);
-        screen = toScreen((plat::Vec2(corners[0]) + plat::Vec2(corners[2])) * 0.5f);
-      } else {
-        // A scene object is tapped where the main camera sees it: its collider's middle.
-        plat::Camera* cam = plat::Camera::main();
-        if (!cam) Fail(c, "tap: no main camera to see \"" + c.argument + "\"");
-        plat::Vec3 at = o->transform()->position();
-        if (auto* collider = o->GetComponentInChildren<plat::Collider>()) {
-          at = collider->bounds().center;
-        }
-        const plat::Vec3 p = cam->WorldToScreenPoint(at);
-        if (p.z <= 0.0f) Fail(c, "tap: \"" + c.argument + "\" is behind the camera");
-        screen = plat::Vec2(p.x, p.y);
-      }
+      const plat::Vec2 screen = ScreenPointOf(c, "tap", game);
       engine.input().QueuePress(screen);
       engine.input().QueueRelease(screen);
       settleFrames_ = 1;
       break;
     }
-    case Command::Kind::Press: engine.input().QueuePress(toScreen({c.x, c.y})); break;
+    case Command::Kind::Press:
+      engine.input().QueuePress(c.argument.empty() ? toScreen({c.x, c.y})
+                                                   : ScreenPointOf(c, "press", game));
+      break;
     case Command::Kind::Move: engine.input().QueueMove(toScreen({c.x, c.y})); break;
     case Command::Kind::Release: engine.input().QueueRelease(); break;
     case Command::Kind::Key: engine.input().QueueKey(plat::Key::Escape); break;
@@ -194,8 +216,14 @@ void ScriptRunner::Run(const Command& c, Game& game) {
       if (!out) Fail(c, "dump: cannot write " + c.argument);
       break;
     }
-    case Command::Kind::Send: Frame::GameSystem::SendMessage(c.argument); break;
-    case Command::Kind::Measure: game.ResetStats(); break;
-    case Command::Kind::Quit: engine.RequestQuit(); break;
+    case Command::Kind::Send:
+      Frame::GameSystem::SendMessage(c.argument);
+      break;
+    case Command::Kind::Measure:
+      game.ResetStats();
+      break;
+    case Command::Kind::Quit:
+      engine.RequestQuit();
+      break;
   }
 }

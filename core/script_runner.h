@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/math.h"
+
 class Game;
 
 // A script line that cannot be run; the text starts with the file and line number.
@@ -18,6 +20,7 @@ class ScriptError : public std::runtime_error {
 //   tap PATH                tap the centre of the UI object at PATH through the pointer, or
 //                           the scene object at PATH where the main camera sees it
 //   press X Y / move X Y / release      the pointer, in canvas units from the lower left
+//   press PATH              the pointer goes down on the object at PATH, as tap finds it
 //   key escape              press and release a key (escape: back, or close the top screen)
 //   screenshot FILE.png     the next frame as a picture (needs a window)
 //   dump FILE.json          the live scene and UI tree
@@ -48,6 +51,9 @@ class ScriptRunner {
  private:
   void Run(const Command& c, Game& game);
   [[noreturn]] void Fail(const Command& c, const std::string& what) const;
+  // Screen pixels of the middle of the UI object, or of the scene object as the main camera
+  // sees it, at the command's path.
+  plat::Vec2 ScreenPointOf(const Command& c, const std::string& verb, Game& game) const;
 
   std::string name_;
   std::vector<Command> commands_;

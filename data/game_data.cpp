@@ -255,6 +255,8 @@ bool GameData::AdvanceLevel(int stars) {
 }
 
 bool GameData::SkipLevel() {
+  // A customer sent away earns no stars; the entry keeps the day's list one per customer.
+  jsonData.PlayerData.dayProcess.push_back(0);
   const bool dayComplete = NextLevel();
   if (dayComplete) {
     jsonData.PlayerData.dayProcess.clear();

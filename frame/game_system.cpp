@@ -447,6 +447,15 @@ bool GameSystem::IsClickUIBtn(const std::vector<std::string>& ignoreTags) {
   return !hits.empty();
 }
 
+bool GameSystem::IsPointerOverUI() {
+  plat::Engine* engine = plat::Engine::CurrentOrNull();
+  if (!engine) return false;
+  if (plat::EventSystem* events = engine->FindSystem<plat::EventSystem>()) {
+    return events->IsPointerOverUI();
+  }
+  return plat::UiContextOf(*engine).IsPointOverUI(engine->input().mousePosition());
+}
+
 void GameSystem::SetPromptDialogHook(std::function<void(const std::string&)> hook) {
   State().prompt = std::move(hook);
 }

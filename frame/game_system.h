@@ -114,6 +114,9 @@ class GameSystem {
 
   // Whether the pointer is over a UI button whose object's tag is not in ignoreTags.
   static bool IsClickUIBtn(const std::vector<std::string>& ignoreTags = {});
+  // Whether the pointer is over a shown UI element that takes touches (a panel, a card, a
+  // button): such a touch belongs to the screen and never reaches the 3D scene.
+  static bool IsPointerOverUI();
 
   // The toast is a game screen piece: the game sets the hook at start and this forwards to it.
   static void SetPromptDialogHook(std::function<void(const std::string&)> hook);

@@ -106,8 +106,9 @@ void FragranceControl::Update() {
   plat::Tweens::Kill(gameObject());
   plat::Tweens::LocalMove(t, Localpos + (Left ? kLeftOffset : kRightOffset), kFollowTime)
       .SetEase(plat::Ease::Linear);
-  plat::Tweens::LocalRotate(t, plat::Vec3(0.0f, 0.0f, Left ? -kTiltDegrees : kTiltDegrees),
-                            kFollowTime)
+  // A bottle that has run dry rights itself in the hand, so the player sees why it stopped.
+  const float tilt = Stop ? 0.0f : (Left ? -kTiltDegrees : kTiltDegrees);
+  plat::Tweens::LocalRotate(t, plat::Vec3(0.0f, 0.0f, tilt), kFollowTime)
       .SetEase(plat::Ease::Linear);
 }
 
@@ -147,6 +148,7 @@ void FragranceControl::Arrived() {
 }
 
 void FragranceControl::HideLiquid() {
+  if (!Stop && isFollow) Send(Constant::Message_FragranceEmpty, gameObject()->name());
   Stop = true;
   ShowStream(false);
 }

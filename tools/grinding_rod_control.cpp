@@ -110,7 +110,7 @@ void GrindingRodControl::Update() {
   Frame::SoundManager* sound = Frame::SoundManager::instance();
 
   if (time >= 0.0f) time -= dt;
-  if (input.GetMouseButtonDown(0) && !isStarted) {
+  if (input.GetMouseButtonDown(0) && !isStarted && !Frame::GameSystem::IsPointerOverUI()) {
     if (sound) sound->PlayOnce(Constant::sound.Grind, 1.0f, true);
     Frame::GameSystem::SendMessage(Constant::Message_HideSpinAnim);
     isStarted = true;

@@ -187,7 +187,7 @@ void Hammer::Update() {
   if (tools::LevelState() != GameState::Broken || !canKnock) return;
   const plat::Input& input = engine().input();
   const plat::Vec2 pointer = input.mousePosition();
-  if (input.GetMouseButtonDown(0)) {
+  if (input.GetMouseButtonDown(0) && !Frame::GameSystem::IsPointerOverUI()) {
     Play("Knock");
     knock = true;
     if (plat::Collider* head = collider.Get()) head->SetEnabled(true);

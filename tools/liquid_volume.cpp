@@ -20,6 +20,9 @@ constexpr float kEmptyLevel = 0.002f;
 // The glow is a tint, not a light: a third of the emission colour.
 constexpr float kGlowShare = 0.35f;
 constexpr float kFoamShare = 0.3f;
+// The two liquid colours are two fragrances (or materials) stirred together: the surface shows
+// both in equal shares, the side darkens from it to the second at the bottom.
+constexpr float kSecondColourShare = 0.5f;
 
 }  // namespace
 
@@ -77,8 +80,9 @@ void LiquidVolume::LateUpdate() {
   m.emission = plat::Color(plat::Vec3(emissionColor) * kGlowShare, 1.0f);
   m.liquid.bottomY = bottom;
   m.liquid.levelY = level > kEmptyLevel ? surfaceY_ : bottom - 1.0f;
-  m.liquid.topColor = liquidColor1;
+  const plat::Color surface = glm::mix(liquidColor1, liquidColor2, kSecondColourShare);
+  m.liquid.topColor = surface;
   // Seen from above the cut is the whole surface: mostly the liquid, lightened by its foam.
-  m.liquid.foamColor = glm::mix(liquidColor1, foamColor, kFoamShare);
+  m.liquid.foamColor = glm::mix(surface, foamColor, kFoamShare);
   m.liquid.foamHeight = std::max(0.002f, height * 0.06f);
 }

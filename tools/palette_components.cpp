@@ -1,5 +1,6 @@
 #include "platform/scene/templates.h"
 #include "tools/fragrance_control.h"
+#include "tools/scale_gauge.h"
 #include "tools/straw_control.h"
 #include "tools/tool_registration.h"
 #include "tools/world_labels.h"
@@ -8,4 +9,5 @@ void RegisterPaletteComponents(plat::ComponentRegistry& registry) {
   registry.Register<FragranceControl>("FragranceControl");
   registry.Register<StrawControl>("StrawControl");
   registry.Register<WorldLabels>("WorldLabels");
+  registry.Register<ScaleGauge>("ScaleGauge");
 }

@@ -68,7 +68,7 @@ void StrawControl::Update() {
   const plat::Input& input = engine().input();
   if (input.GetMouseButtonDown(0)) {
     Frame::GameSystem::SendMessage(Constant::Message_HideSpinAnim);
-    if (!Frame::GameSystem::IsClickUIBtn()) isDown = true;
+    if (!Frame::GameSystem::IsPointerOverUI()) isDown = true;
   } else if (input.GetMouseButtonUp(0)) {
     time = 0.0f;
     isDown = false;

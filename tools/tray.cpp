@@ -153,5 +153,6 @@ void Tray::Update() {
   if (!engine().input().GetMouseButtonUp(0)) return;
   GameControl* control = GameControl::Instance();
   if (!control || control->State() != GameState::Bottle1) return;
+  if (Frame::GameSystem::IsPointerOverUI()) return;
   if (BottleControl* bottle = BottleAt(engine().input().mousePosition())) Choose(bottle);
 }

@@ -69,7 +69,8 @@ float EndUI::ScoreToFactor(int star) {
 
 float EndUI::DayFactor() const {
   float factor = 0.0f;
-  for (int star : dayProcess) factor += ScoreToFactor(star);
+  // A customer sent away (0) adds nothing.
+  for (int star : dayProcess) factor += star > 0 ? ScoreToFactor(star) : 0.0f;
   return factor;
 }
 
@@ -116,6 +117,7 @@ void EndUI::Deserialize(plat::FieldReader& fields) {
   fields.GetRef("unlockStepPanel", unlockStepPanel);
   ReadRefList(fields, "unlockSteps", unlockSteps);
   fields.GetRef("stepTitle", stepTitle);
+  fields.GetRef("stepName", stepName);
   fields.GetRef("stepLightAnim", stepLightAnim);
   fields.GetRef("stepNextBtn", stepNextBtn);
   fields.GetRef("openBtn", openBtn);
@@ -258,7 +260,8 @@ void EndUI::AddLevel() {
     if (plat::Transform* slots = emojis.Get()) {
       for (int k = 0; k < slots->childCount(); ++k) {
         plat::GameObject* slot = slots->GetChild(k)->gameObject();
-        const bool used = k < static_cast<int>(dayProcess.size());
+        // A customer sent away leaves their slot empty.
+        const bool used = k < static_cast<int>(dayProcess.size()) && dayProcess[k] > 0;
         slot->SetActive(used);
         if (!used) continue;
         const int face = dayProcess[k] - 1;

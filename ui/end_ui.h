@@ -88,6 +88,7 @@ class EndUI : public UIBase {
   plat::Ref<plat::Animator> unlockStepPanel;
   std::vector<plat::Ref<plat::GameObject>> unlockSteps;  // named after their GameState
   plat::Ref<plat::GameObject> stepTitle;
+  plat::Ref<plat::Text> stepName;  // the new step's name, shown with its icon
   plat::Ref<plat::Animator> stepLightAnim;
   plat::Ref<plat::Button> stepNextBtn;
   plat::Ref<plat::Button> openBtn;

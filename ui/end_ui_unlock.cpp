@@ -38,6 +38,34 @@ void SetFill(plat::Image* img, float fill) {
 }
 std::string Percent(int value) { return std::to_string(value) + "%"; }
 
+// What the player calls each step, in English; the table has the Chinese.
+std::string StepName(GameState state) {
+  switch (state) {
+    case GameState::Talk:
+      return "The order";
+    case GameState::Palette:
+      return "Dosing fragrances";
+    case GameState::Choose:
+      return "Picking ingredients";
+    case GameState::Broken:
+      return "Smashing with the hammer";
+    case GameState::Grind:
+      return "Grinding";
+    case GameState::Liquid:
+      return "Adding water";
+    case GameState::Bottle1:
+      return "Choosing the bottle";
+    case GameState::Canning:
+      return "Filling the bottle";
+    case GameState::Bottle2:
+      return "Choosing the cap";
+    case GameState::QTE:
+      return "Spraying";
+    default:
+      return "";
+  }
+}
+
 const RawMaterial* MaterialRow(int id) {
   const auto& rows = GameData::Instance().rawMaterials.array;
   return id >= 0 && id < static_cast<int>(rows.size()) ? &rows[id] : nullptr;
@@ -98,6 +126,7 @@ void EndUI::RefreshUnlockMaterial() {
 void EndUI::RefreshUnlockStep() {
   SetActive(unlockStepPanel.Get(), false);
   SetActive(stepTitle.Get(), false);
+  if (plat::Text* name = stepName.Get()) name->gameObject()->SetActive(false);
   hasStepPanel = lvTable.stepState != GameState::None;
 }
 
@@ -219,6 +248,10 @@ void EndUI::ClickOpen() {
     SetActive(ui->stepTitle.Get(), true);
     if (ui->unlockIndex >= 0 && ui->unlockIndex < static_cast<int>(ui->unlockSteps.size())) {
       SetActive(ui->unlockSteps[static_cast<size_t>(ui->unlockIndex)].Get(), true);
+      if (plat::Text* name = ui->stepName.Get()) {
+        name->SetText(Frame::TranslateText(StepName(ui->lvTable.stepState)));
+        name->gameObject()->SetActive(true);
+      }
     }
   });
 }

@@ -112,6 +112,7 @@ void GameUI::Deserialize(plat::FieldReader& f) {
   f.GetRef("shadowImg", shadowImg);
   ReadRefList(f, "guideAnim", guideAnim);
   f.GetRef("tipText", tipText);
+  f.GetRef("tipPlate", tipPlate);
   f.Get("odds", odds);
   baseOdds = odds;
   f.GetRef("keyTrans", keyTrans);
@@ -228,8 +229,8 @@ void GameUI::Refresh() {
     Show(ChildAt(ref.Get(), 1), false);
   }
 
-  startStep = {};
-  endStep = {};
+  // The bar shows the level's icons in the order the level plays their steps.
+  std::vector<std::pair<GameState, plat::RectTransform*>> shown;
   for (auto& ref : steps) {
     plat::RectTransform* icon = ref.Get();
     if (!icon) continue;
@@ -238,11 +239,13 @@ void GameUI::Refresh() {
     GameState state = GameState::None;
     const bool listed = GameStateFromString(icon->gameObject()->name(), state) && InSteps(state);
     icon->gameObject()->SetActive(listed);
-    if (listed) {
-      if (!startStep) startStep = icon;
-      endStep = icon;
-    }
+    if (listed) shown.emplace_back(state, icon);
   }
+  std::stable_sort(shown.begin(), shown.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : shown) entry.second->SetAsLastSibling();
+  startStep = shown.empty() ? nullptr : shown.front().second;
+  endStep = shown.empty() ? nullptr : shown.back().second;
   if (plat::Image* line = stepImg.Get()) {
     plat::Tweens::Kill(line);
     line->SetFillAmount(0.0f);
@@ -334,6 +337,8 @@ void GameUI::message(const Frame::s_message& msg) {
     } else {
       ShowBadAnim();
     }
+  } else if (type == Constant::Message_FragranceEmpty) {
+    if (state == GameState::Palette) FlashTip(kEmptyBottleTip, kEmptyBottleTipSeconds);
   } else if (type == Constant::Message_LiquidProcess) {
     if (state == GameState::Grind) OnLiquidProcess(msg.m_float);
   } else if (type == Constant::Message_DiluentNext) {
@@ -433,4 +438,21 @@ plat::Routine GameUI::CreateQTE() {
     }
     co_await plat::WaitSeconds{ceateQteCd};
   }
+}
+
+void GameUI::LateUpdate() {
+  plat::RectTransform* plate = tipPlate.Get();
+  plat::Text* text = tipText.Get();
+  if (!plate || !text) return;
+  const bool shown = text->gameObject()->activeInHierarchy() && !text->text().empty();
+  if (plate->gameObject()->activeSelf() != shown) plate->gameObject()->SetActive(shown);
+  auto* box = dynamic_cast<plat::RectTransform*>(text->transform());
+  plat::Vec2 size;
+  if (!shown || !box || !text->GetPreferredSize(size)) return;
+  // The plate hugs the hint's lines, a margin round them, and never spills past its box.
+  const plat::Vec2 margin(kTipPlateMargin * 2.0f, kTipPlateMargin);
+  plate->SetSizeDelta(glm::min(size, box->rect().size()) + margin);
+  plat::Vec3 corners[4];
+  box->GetWorldCorners(corners);
+  plate->SetPosition((corners[0] + corners[2]) * 0.5f);
 }

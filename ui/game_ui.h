@@ -40,8 +40,8 @@ std::mt19937& GameUIRandom();
 // Template fields: those of UIBase; paths: "nextAnimator", "perfumeAnimator", "talk",
 // "choose", "make", "closeBtn", "nextBtn", "clientPerfume", "perfectChoose", "perfectScale",
 // "perfectFx", "badAnim", "makeProcess", "previewAnimator", "previewImg", "clientWords",
-// "stepImg", "shadowImg", "tipText", "keyTrans", "flyKey", "keyFx", "bottle", "qteParent";
-// lists of paths: "matImgs", "steps", "guideAnim", "bottlesBtn"; "chooses" (a list of
+// "stepImg", "shadowImg", "tipText", "tipPlate", "keyTrans", "flyKey", "keyFx", "bottle",
+// "qteParent"; lists of paths: "matImgs", "steps", "guideAnim", "bottlesBtn"; "chooses" (a list of
 // ChoosePerfume entries); sprite paths: "keySprites" (owned, empty), "unChoose",
 // "hasChoose"; numbers: "odds", "ceateQteCd"; texts: "firstAnimName", "secondAnimName";
 // "data" (coin burst tuning, kept but not read).
@@ -71,6 +71,8 @@ class GameUI : public UIBase, public Frame::IMessage {
   plat::Ref<plat::Image> shadowImg;
   std::vector<plat::Ref<plat::GameObject>> guideAnim;  // not read
   plat::Ref<plat::Text> tipText;
+  // A dark plate drawn under the hint, fitted to it, so the hint reads over any customer.
+  plat::Ref<plat::RectTransform> tipPlate;
   float odds = 30.0f;
   float baseOdds = 30.0f;  // the chance the screen was made with
   plat::Ref<plat::Transform> keyTrans;
@@ -124,6 +126,11 @@ class GameUI : public UIBase, public Frame::IMessage {
   void LoadBottle();
   void ClickBottle(int index);
   void Tip();
+  // Shows a hint at once in place of the step's own, which comes back `seconds` later.
+  void FlashTip(const std::string& english, float seconds);
+  static inline const std::string kEmptyBottleTip = "This bottle is empty: let go to refill it";
+  static constexpr float kEmptyBottleTipSeconds = 3.0f;
+  static constexpr float kTipPlateMargin = 28.0f;  // canvas units round the hint's text
 
   // Quick-time buttons.
   plat::Routine CreateQTE();
@@ -136,6 +143,7 @@ class GameUI : public UIBase, public Frame::IMessage {
   void Start() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void LateUpdate() override;
 
  protected:
   void AddListeners() override;
@@ -154,6 +162,7 @@ class GameUI : public UIBase, public Frame::IMessage {
   void Bottle2Step();
   bool InSteps(GameState state) const;
   void HideBottlePanelAfterExit();
+  void ShowBodyButtons();
   // Analytics: the finished part with its time, then the start of the next.
   void StepEvents(const std::string& done, const std::string& next);
 

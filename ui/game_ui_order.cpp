@@ -269,12 +269,17 @@ void GameUI::LoadBottle() {
 }
 
 void GameUI::ClickBottle(int index) {
+  // Only the body and cap steps take a bottle button: a tap while the panel leaves, or in a
+  // step it does not belong to, must not offer Next.
+  GameControl* gc = GameControl::Instance();
+  const GameState state = gc ? gc->State() : GameState::None;
+  const bool leaving = bottleHideTask_ && bottleHideTask_->Running();
+  if ((state != GameState::Bottle1 && state != GameState::Bottle2) || leaving) return;
   for (size_t i = 0; i < bottlesBtn.size(); ++i) {
     SetSprite(LookOf(bottlesBtn[i].Get()), static_cast<int>(i) == index ? hasChoose : unChoose);
   }
   plat::Log::Info("+++点击：" + std::to_string(index));
   SwitchNextBtn(true);
-  GameControl* gc = GameControl::Instance();
   BottleControl* bottleControl = BottleControl::Instance();
   if (!gc || !bottleControl || index < 0) return;
   const auto i = static_cast<size_t>(index);
@@ -290,23 +295,35 @@ void GameUI::ClickBottle(int index) {
   }
 }
 
+namespace {
+
+const TipDate* TipOf(GameState state) {
+  const auto& tips = gameui::Config().Tips;
+  const auto it = std::find_if(tips.begin(), tips.end(),
+                               [state](const TipDate& t) { return t.gameState == state; });
+  return it == tips.end() ? nullptr : &*it;
+}
+
+GameState CurrentState() {
+  GameControl* gc = GameControl::Instance();
+  return gc ? gc->State() : GameState::None;
+}
+
+}  // namespace
+
 void GameUI::Tip() {
   plat::Text* text = tipText.Get();
   // The hint of a step that is over must not appear in the next one.
   Frame::Task::Cancel(tipTask_);
   if (!text) return;
   text->SetText("");
-  GameControl* gc = GameControl::Instance();
-  const GameState state = gc ? gc->State() : GameState::None;
-  const auto& tips = gameui::Config().Tips;
-  const auto it = std::find_if(tips.begin(), tips.end(),
-                               [state](const TipDate& t) { return t.gameState == state; });
-  if (it == tips.end()) {
+  const TipDate* found = TipOf(CurrentState());
+  if (!found) {
     text->gameObject()->SetActive(false);
     return;
   }
   text->gameObject()->SetActive(true);
-  const TipDate tip = *it;
+  const TipDate tip = *found;
   plat::Ref<GameUI> self(this);
   tipTask_ = Frame::Task::After(tip.time, [self, tip] {
     GameUI* ui = self.Get();
@@ -315,6 +332,29 @@ void GameUI::Tip() {
     t->SetText(Frame::TranslateText(tip.Tiptext));
     if (auto* rect = dynamic_cast<plat::RectTransform*>(t->transform())) {
       rect->SetAnchoredPosition(ui->textPos + tip.offset);
+    }
+  });
+}
+
+void GameUI::FlashTip(const std::string& english, float seconds) {
+  plat::Text* text = tipText.Get();
+  if (!text) return;
+  Frame::Task::Cancel(tipTask_);
+  text->gameObject()->SetActive(true);
+  text->SetText(Frame::TranslateText(english));
+  if (auto* rect = dynamic_cast<plat::RectTransform*>(text->transform())) {
+    rect->SetAnchoredPosition(textPos);
+  }
+  const GameState shownIn = CurrentState();
+  plat::Ref<GameUI> self(this);
+  tipTask_ = Frame::Task::After(seconds, [self, shownIn] {
+    GameUI* ui = self.Get();
+    plat::Text* t = ui ? ui->tipText.Get() : nullptr;
+    if (!t || CurrentState() != shownIn) return;
+    const TipDate* tip = TipOf(shownIn);
+    t->SetText(tip ? Frame::TranslateText(tip->Tiptext) : "");
+    if (auto* rect = dynamic_cast<plat::RectTransform*>(t->transform())) {
+      rect->SetAnchoredPosition(ui->textPos + (tip ? tip->offset : plat::Vec2(0.0f)));
     }
   });
 }

@@ -114,6 +114,16 @@ void GameUI::AddGameState() {
     const int next = static_cast<int>(gc->State()) + 1;
     gc->SetState(static_cast<GameState>(std::min(next, static_cast<int>(GameState::Score))));
   } while (gc->State() != GameState::Score && !InSteps(gc->State()));
+  // The palette prepared the body buttons; they come up only when the bottle is chosen, so
+  // they never lie over the drawer, the plate or the mortar of the steps in between.
+  if (gc->State() == GameState::Bottle1 && InSteps(GameState::Palette)) ShowBodyButtons();
+}
+
+void GameUI::ShowBodyButtons() {
+  Frame::Task::Cancel(bottleHideTask_);
+  Show(ObjectOf(bottle.Get()), true);
+  Play(bottle.Get(), kEnter);
+  if (BottleControl* b = BottleControl::Instance()) b->StartRotate();
 }
 
 void GameUI::StepEvents(const std::string& done, const std::string& next) {
@@ -136,10 +146,8 @@ void GameUI::TalkStep() {
 
 void GameUI::PaletteStep() {
   StepEvents("Palette", "Bottle1");
+  if (GameControl* gc = GameControl::Instance()) gc->PutAwayPalette();
   SetUpBodyButtons();
-  Show(ObjectOf(bottle.Get()), true);
-  Play(bottle.Get(), kEnter);
-  if (BottleControl* b = BottleControl::Instance()) b->StartRotate();
   FlyCheck(1, [this] { SwitchPreview(true); });
 }
 
@@ -169,7 +177,9 @@ void GameUI::ChooseStep() {
   gc->CalBrokenTimes();
   if (Counter* counter = Counter::Instance()) counter->Close();
   Show(make.Get(), true);
-  Show(ChildAt(make.Get() ? make->transform() : nullptr, 1), true);
+  // The panel's second child is the progress bar, which only the breaking step fills; a level
+  // that goes from the drawer straight to the bottle shows no empty bar.
+  Show(ChildAt(make.Get() ? make->transform() : nullptr, 1), InSteps(GameState::Broken));
   StopCoroutine(adaptRoutine_);
   adaptRoutine_ = StartCoroutine(AdaptProcess());
   gc->CalScore();
@@ -401,16 +411,17 @@ void GameUI::SwitchPerfume(bool open, bool bottle) {
 
 void GameUI::FlyCheck(int index, std::function<void()> action) {
   Frame::Haptics::Success();
+  plat::RectTransform* icon =
+      index >= 0 && index < static_cast<int>(steps.size()) ? steps[index].Get() : nullptr;
+  // The line runs in the bar's order, which is the order the level plays its steps.
   int activeSteps = 0;
   int newIndex = 0;
   for (size_t i = 0; i < steps.size(); ++i) {
     if (!Shown(steps[i].Get())) continue;
     ++activeSteps;
-    if (static_cast<int>(i) < index) ++newIndex;
+    if (icon && steps[i]->GetSiblingIndex() < icon->GetSiblingIndex()) ++newIndex;
   }
   SwitchPreview(false);
-  plat::RectTransform* icon =
-      index >= 0 && index < static_cast<int>(steps.size()) ? steps[index].Get() : nullptr;
   plat::Transform* check = ChildAt(icon, 1);
   if (!check) {
     if (action) action();
@@ -428,7 +439,10 @@ void GameUI::FlyCheck(int index, std::function<void()> action) {
         Show(ChildAt(iconRef.Get(), 2), true);
         plat::Image* line = ui->stepImg.Get();
         if (activeSteps > 1 && line) {
-          const float fill = static_cast<float>(newIndex) / static_cast<float>(activeSteps - 1);
+          // An icon marked a second time (the palette's, again when grinding ends) never
+          // draws the line back.
+          const float fill = std::max(line->fillAmount(), static_cast<float>(newIndex) /
+                                                              static_cast<float>(activeSteps - 1));
           plat::Tweens::Fill(line, fill, 0.2f).OnComplete([self, action] {
             if (self && action) action();
           });

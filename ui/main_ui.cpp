@@ -5,6 +5,7 @@
 #include "core/constant.h"
 #include "core/game_control.h"
 #include "data/game_data.h"
+#include "frame/message_center.h"
 #include "frame/task.h"
 #include "platform/core/log.h"
 #include "platform/scene/content_check.h"
@@ -22,6 +23,9 @@
 #include "ui/ui_text.h"
 
 namespace {
+
+// The day's label; its translation puts the number where "{0}" stands.
+const std::string kDayFormat = "Day {0}";
 
 const People* PeopleOfLevel(int levelNumber) {
   GameData& data = GameData::Instance();
@@ -46,6 +50,7 @@ void MainUI::Deserialize(plat::FieldReader& fields) {
   fields.Get("served", served);
   fields.Get("serving", serving);
   fields.Get("waiting", waiting);
+  fields.Get("sentAway", sentAway);
   fields.GetRef("dayText", dayText);
   ReadRefList(fields, "clients", clients);
   fields.GetRef("talk", talk);
@@ -55,6 +60,33 @@ void MainUI::Deserialize(plat::FieldReader& fields) {
   fields.GetRef("videoBtn", videoBtn);
   fields.GetRef("noThanksBtn", noThanksBtn);
   fields.GetRef("vipPanel", vipPanel);
+}
+
+std::string MainUI::DayLabel(int day) {
+  std::string label = Frame::TranslateText(kDayFormat);
+  const size_t at = label.find("{0}");
+  if (at == std::string::npos) return label + " " + std::to_string(day);
+  return label.replace(at, 3, std::to_string(day));
+}
+
+void MainUI::Awake() {
+  UIBase::Awake();
+  if (Frame::MessageCenter* bus = Frame::MessageCenter::Instance()) {
+    bus->add_handle(this);
+    registered_ = true;
+  }
+}
+
+void MainUI::OnDestroy() {
+  if (registered_) {
+    if (Frame::MessageCenter* bus = Frame::MessageCenter::instance()) bus->remove_handle(this);
+  }
+  UIBase::OnDestroy();
+}
+
+void MainUI::message(const Frame::s_message& msg) {
+  if (msg.m_type != Constant::Message_Language) return;
+  if (plat::Text* t = dayText.Get()) t->SetText(DayLabel(day));
 }
 
 void MainUI::OnEnable() {
@@ -115,7 +147,7 @@ void MainUI::Refresh() {
   lv = p.level;
   level = lv >= 1 && lv <= static_cast<int>(data.levels.array.size()) ? &data.levels.array[lv - 1]
                                                                       : nullptr;
-  if (plat::Text* t = dayText.Get()) t->SetText("Day " + std::to_string(day));
+  if (plat::Text* t = dayText.Get()) t->SetText(DayLabel(day));
   const People* who = PeopleOfLevel(lv);
   const bool vip = who && who->Type == 1;
   SetActive(vipPanel.Get(), vip);
@@ -143,10 +175,13 @@ void MainUI::CalClient() {
     if (plat::Image* img = marker.Get()) img->gameObject()->SetActive(false);
   }
   const size_t i = static_cast<size_t>(std::find(list.begin(), list.end(), lv) - list.begin());
+  // The day's stars so far, one entry per customer in order; 0 is one who was sent away.
+  const std::vector<int>& stars = data.jsonData.PlayerData.dayProcess;
   for (size_t j = 0; j < list.size() && j < clients.size(); ++j) {
     plat::Image* img = clients[j].Get();
     if (!img) continue;
-    img->SetSprite(j < i ? served : j == i ? serving : waiting);
+    const bool left = j < i && j < stars.size() && stars[j] == 0;
+    img->SetSprite(left ? sentAway : j < i ? served : j == i ? serving : waiting);
     img->gameObject()->SetActive(true);
     const People* who = PeopleOfLevel(list[j]);
     plat::Transform* t = img->transform();
@@ -177,8 +212,8 @@ void MainUI::ClickStart() {
     if (GameControl* gc = GameControl::Instance()) {
       if (gc->State() == GameState::Enter) {
         const int level = GameData::Instance().jsonData.PlayerData.level;
-        GameAnalytics::NewProgressionEvent(GAProgressionStatus::Start, std::to_string(level),
-                                           "1", static_cast<int32_t>(gc->GameTime));
+        GameAnalytics::NewProgressionEvent(GAProgressionStatus::Start, std::to_string(level), "1",
+                                           static_cast<int32_t>(gc->GameTime));
         gc->SetState(GameState::Talk);
         if (!gc->clientWalking()) gc->FirstPlayAnim(RoleAnim::Talk);
       } else {

@@ -36,7 +36,7 @@ struct Range {
 constexpr Range kAnyInt{};
 constexpr Range kFromOne{1, kIntMax};
 constexpr Range kNotNegative{0, kIntMax};
-constexpr Range kStars{1, 3};
+constexpr Range kStars{0, 3};  // a day's customers: 1 to 3 stars, 0 for one sent away
 constexpr Range kKeys{0, 3};
 
 // One table of fields drives both writing and reading, so the order cannot drift apart.

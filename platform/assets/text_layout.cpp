@@ -99,6 +99,10 @@ struct Item {
   float advance = 0.0f;  // layout units
 };
 
+// A text whose longest word does not fit its box is set smaller in steps, down to about 60 %.
+constexpr float kShrinkStep = 0.93f;
+constexpr int kShrinkTries = 7;
+
 struct Line {
   size_t begin = 0, end = 0;
   float width = 0.0f;
@@ -122,7 +126,9 @@ struct TextLayout::Impl {
   const Cached& GlyphFor(const FontSet::Glyph& g, int px);
   const GlyphAtlas::Slot& Box();
   std::vector<Item> Shape(const std::vector<char32_t>& text, const TextStyle& style);
-  std::vector<Line> Break(std::vector<Item>& items, const TextStyle& style, float maxWidth);
+  // Lines of at most maxWidth; splitWord tells whether a word had to be cut to fit.
+  std::vector<Line> Break(std::vector<Item>& items, const TextStyle& style, float maxWidth,
+                          bool* splitWord = nullptr);
 };
 
 FontSet& TextLayout::Impl::Fonts() {
@@ -191,7 +197,7 @@ std::vector<Item> TextLayout::Impl::Shape(const std::vector<char32_t>& text,
 }
 
 std::vector<Line> TextLayout::Impl::Break(std::vector<Item>& items, const TextStyle& style,
-                                          float maxWidth) {
+                                          float maxWidth, bool* splitWord) {
   std::vector<Line> lines;
   const size_t n = items.size();
   if (n == 0) return lines;
@@ -217,6 +223,9 @@ std::vector<Line> TextLayout::Impl::Break(std::vector<Item>& items, const TextSt
       const bool space = IsSpace(item.c);
       if (!space && i > line.begin && pen + kern + item.advance > limit) {
         next = breakAt > line.begin ? breakAt : i;
+        if (next == i && splitWord && !IsIdeographic(item.c) && !IsIdeographic(items[i - 1].c)) {
+          *splitWord = true;
+        }
         break;
       }
       item.x = pen + kern;
@@ -250,14 +259,31 @@ TextLayout::TextLayout(FontFiles files) : impl_(std::make_unique<Impl>()) {
 
 TextLayout::~TextLayout() = default;
 
-TextLayoutResult TextLayout::Layout(std::string_view utf8, const TextStyle& style, Vec2 box,
+TextLayoutResult TextLayout::Layout(std::string_view utf8, const TextStyle& requested, Vec2 box,
                                     float pixelScale) {
   TextLayoutResult result;
-  if (!(style.size > 0.0f)) return result;
-  std::vector<Item> items = impl_->Shape(DecodeUtf8(utf8), style);
+  if (!(requested.size > 0.0f)) return result;
+  const std::vector<char32_t> text = DecodeUtf8(utf8);
+  TextStyle style = requested;
+  std::vector<Item> items = impl_->Shape(text, style);
   const float maxWidth =
       style.wrap && box.x > 0.0f ? box.x : std::numeric_limits<float>::infinity();
-  std::vector<Line> lines = impl_->Break(items, style, maxWidth);
+  bool split = false;
+  std::vector<Line> lines = impl_->Break(items, style, maxWidth, &split);
+  const float lineFactor = impl_->Fonts().LineHeight();
+  auto tooTall = [&] {
+    if (!style.shrinkToFit || box.y <= 0.0f || lines.empty()) return false;
+    const float line = lineFactor * style.size;
+    return line + line * style.lineSpacing * static_cast<float>(lines.size() - 1) > box.y + 0.01f;
+  };
+  // A word is never cut in two: a box too narrow for its longest word sets the text smaller;
+  // so does a box too low for the lines of a text that shrinks to fit.
+  for (int tries = 0; (split || tooTall()) && tries < kShrinkTries; ++tries) {
+    style.size *= kShrinkStep;
+    items = impl_->Shape(text, style);
+    split = false;
+    lines = impl_->Break(items, style, maxWidth, &split);
+  }
   if (lines.empty()) return result;
 
   FontSet& fonts = impl_->Fonts();

@@ -31,6 +31,7 @@ struct TextStyle {
   TextAlign align = TextAlign::MiddleCenter;
   bool wrap = true;
   float lineSpacing = 1.0f;  // multiple of the font's line height
+  bool shrinkToFit = false;  // set smaller (to about 60 %) until the lines fit the box's height
 };
 
 // One glyph placed in a layout box whose top-left is (0, 0), y growing downward.

@@ -110,6 +110,7 @@ void Text::Deserialize(FieldReader& f) {
   f.Get("wrap", style_.wrap);
   f.Get("lineSpacing", style_.lineSpacing);
   f.Get("bold", style_.bold);
+  f.Get("shrinkToFit", style_.shrinkToFit);
   StyleChanged();
 }
 

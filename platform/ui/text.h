@@ -2,7 +2,8 @@
 
 // Template fields, besides Graphic's: "text" (UTF-8), "fontSize" (default 40),
 // "alignment" ("UpperLeft" … "LowerRight", default "MiddleCenter"), "wrap" (default true),
-// "lineSpacing" (multiple of the line height, default 1), "bold" (default false).
+// "lineSpacing" (multiple of the line height, default 1), "bold" (default false),
+// "shrinkToFit" (default false: set the text smaller until its lines fit the rectangle).
 
 #include <string>
 #include <string_view>

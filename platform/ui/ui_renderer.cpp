@@ -39,6 +39,13 @@ void UiRenderer::Append(UiList& ui, Renderer& renderer, Vec2 drawableSize) {
   for (Canvas* c : ctx.canvases()) {
     if (c->isActiveAndEnabled()) DrawCanvas(*c, drawableSize);
   }
+  // Texts laid out after a glyph page was first sent this frame added glyphs to it: send them
+  // too, so a new label never shows with letters missing for a frame.
+  if (UiResources* res = meshContext_.resources) {
+    for (size_t i = 0; i < glyphPages_.size(); ++i) {
+      if (glyphStamp_[i] == frame_) res->GlyphTexture(renderer, static_cast<int>(i));
+    }
+  }
   out_ = nullptr;
   renderer_ = nullptr;
 }

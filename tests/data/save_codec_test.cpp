@@ -113,9 +113,10 @@ TEST(SaveCodecTest, ValuesOutOfRangeAreBroughtIntoItAndMarkedRepaired) {
 
 TEST(SaveCodecTest, ListEntriesOutOfRangeAreLeftOut) {
   const auto r = SaveCodec::Read(
-      R"({"PlayerData": {"dayProcess": [1, 7, 3, 0], "skins": [0, 1, 2, -4, 4294967296]}})");
+      R"({"PlayerData": {"dayProcess": [1, 7, 3, -1, 0], "skins": [0, 1, 2, -4, 4294967296]}})");
   ASSERT_TRUE(r.parsed);
-  EXPECT_EQ(r.data.PlayerData.dayProcess, (std::vector<int>{1, 3}));
+  // 0 is a customer of the day who was sent away.
+  EXPECT_EQ(r.data.PlayerData.dayProcess, (std::vector<int>{1, 3, 0}));
   EXPECT_EQ(r.data.PlayerData.skins, (std::vector<int>{0, 1, 2}));
   EXPECT_TRUE(r.repaired);
 }

@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/view/mesh_renderer.h"
 #include "tests/game/customer_test_fixture.h"
+#include "tools/world_labels.h"
 
 namespace {
 
@@ -176,6 +180,20 @@ TEST_F(QueueTest, EmojManageShowsAnIconOfTheSetAndTakesItBack) {
   EXPECT_LT(Distance(icon->transform()->position(), at), 1e-4f);
   EXPECT_EQ(icon->transform()->localScale(), plat::Vec3(10.0f));
   EXPECT_TRUE(icon->activeInHierarchy());
+  // Every reaction is a picture that faces the player at one size on screen, not a model
+  // blown up ten times.
+  for (const auto& group : reactions->expressionDates) {
+    for (const std::string& path : group.expressions) {
+      plat::GameObject* made = engine().resources().Instantiate(path, nullptr);
+      EXPECT_EQ(made->GetComponentInChildren<plat::MeshRenderer>(), nullptr) << path;
+      auto* picture = made->GetComponentInChildren<plat::Image>();
+      ASSERT_NE(picture, nullptr) << path;
+      EXPECT_FALSE(picture->sprite().empty()) << path;
+      EXPECT_NE(picture->gameObject()->GetComponentInParent<WorldLabels>(), nullptr) << path;
+      EXPECT_LE(picture->rectTransform()->rect().width, 160.0f) << path;
+      engine().scene().Destroy(made);
+    }
+  }
   Frames(125);
   EXPECT_FALSE(icon->activeSelf());
   EXPECT_EQ(Frame::ObjectPool::Instance()->IdleCount(key), 1u);

@@ -227,6 +227,19 @@ TEST_F(EndUITest, TheDayRewardAddsTheFactorsOfTheDaysStars) {
   EXPECT_FALSE(Shown("DayPanel")) << "the day panel waits for the level reward";
 }
 
+TEST_F(EndUITest, ACustomerSentAwayAddsNothingToTheDayAndLeavesAnEmptySlot) {
+  Boot();
+  // Day 2: the VIP of level 4 was sent away, level 5 earned three stars.
+  EndUI* end = FinishLevel(At(6, {0, 3}).Stars(2));
+  ASSERT_NE(end, nullptr);
+  EXPECT_FLOAT_EQ(end->DayFactor(), 1.8f);
+  plat::Transform* slots = Find("DayPanel/Board/Emojis")->transform();
+  ASSERT_GE(slots->childCount(), 3);
+  EXPECT_FALSE(slots->GetChild(0)->gameObject()->activeSelf());
+  EXPECT_TRUE(slots->GetChild(1)->gameObject()->activeSelf());
+  EXPECT_TRUE(slots->GetChild(2)->gameObject()->activeSelf());
+}
+
 TEST_F(EndUITest, TheRewardIsSavedWhenTakenAndASecondTapPaysNothing) {
   Boot();
   AdsOff();
@@ -442,9 +455,12 @@ TEST_F(EndUITest, TheUnlockPanelsComeOneByOneBeforeTheDayPanel) {
   Seconds(1.8f);
   EXPECT_FALSE(Shown("UnlockStepPanel/Board/NextBtn")) << "shown only 2 s after the tap";
   EXPECT_FALSE(Shown("UnlockStepPanel/Board/Steps/Broken"));
+  EXPECT_FALSE(Shown("UnlockStepPanel/Board/StepName"));
   Seconds(0.3f);
   EXPECT_TRUE(Shown("UnlockStepPanel/Board/NextBtn"));
   EXPECT_TRUE(Shown("UnlockStepPanel/Board/Steps/Broken"));
+  EXPECT_TRUE(Shown("UnlockStepPanel/Board/StepName")) << "the new step's icon comes with its name";
+  EXPECT_EQ(TextAt("UnlockStepPanel/Board/StepName"), "Smashing with the hammer");
   EXPECT_FALSE(Shown("UnlockStepPanel/Board/Steps/Grind"));
   EXPECT_FALSE(Shown("UnlockStepPanel/Board/Chest"));
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,32 @@ TEST_F(LevelScreenTest, AChooseAndBreakLevelWalksTalkChooseBrokenScore) {
   Seconds(1.0f);
   EXPECT_TRUE(Flown("Broken"));
   EXPECT_EQ(Progression(), (std::vector<std::string>{"Complete:1", "Start:Palette"}));
+}
+
+TEST_F(LevelScreenTest, TheProgressBarComesOnlyWithABreakingStep) {
+  struct Case {
+    std::vector<GameState> steps;
+    GameState after;
+    bool bar;
+  };
+  const Case cases[] = {
+      {{S::Choose, S::Broken, S::Grind, S::Liquid, S::Bottle1, S::Canning, S::Bottle2, S::QTE},
+       S::Broken,
+       true},
+      {{S::Palette, S::Choose, S::Bottle1, S::Canning, S::Bottle2, S::QTE}, S::Bottle1, false},
+  };
+  for (const Case& c : cases) {
+    Play(Row(c.steps));
+    PastTalk();
+    if (State() == S::Palette) {
+      Send("PaletteNext");
+      TapNext();
+    }
+    Send("MaxMaterial");
+    ASSERT_EQ(State(), c.after);
+    Seconds(1.0f);
+    EXPECT_EQ(BarShown(), c.bar) << ToString(c.after);
+  }
 }
 
 TEST_F(LevelScreenTest, TheBreakingBarOnlyRisesAndEndsTheStepAtNinetyNinePercent) {
@@ -309,6 +336,86 @@ TEST_F(LevelScreenTest, ShortLevelListsHideTheirSpareButtons) {
   EXPECT_TRUE(NextReady());
 }
 
+// The step bar reads in the order the level plays: left to right, first step first.
+TEST_F(LevelScreenTest, TheStepBarShowsItsIconsInTheLevelsOrder) {
+  struct Case {
+    std::vector<GameState> steps;
+    std::vector<std::string> bar;
+  };
+  const Case cases[] = {
+      {{S::Palette, S::Choose, S::Broken, S::Grind, S::Bottle1, S::Canning, S::Bottle2, S::QTE},
+       {"Palette", "Broken", "Bottle2", "QTE"}},
+      {{S::Choose, S::Broken, S::Grind, S::Liquid, S::Bottle1, S::Canning, S::Bottle2, S::QTE},
+       {"Broken", "Bottle2", "QTE"}},
+      {{S::Palette, S::Bottle1, S::Canning, S::Bottle2, S::QTE}, {"Palette", "Bottle2", "QTE"}},
+  };
+  for (const Case& c : cases) {
+    Play(Row(c.steps));
+    std::vector<std::string> bar;
+    plat::Transform* icons = Icon("QTE")->parent();
+    for (int i = 0; i < icons->childCount(); ++i) {
+      plat::GameObject* o = icons->GetChild(i)->gameObject();
+      if (o->activeSelf()) bar.push_back(o->name());
+    }
+    EXPECT_EQ(bar, c.bar);
+    EXPECT_EQ(ui->startStep.Get(), Icon(c.bar.front()));
+    EXPECT_EQ(ui->endStep.Get(), Icon(c.bar.back()));
+  }
+  // Played on, the line follows the bar: the palette is its first icon, breaking its second.
+  Play(Row(cases[0].steps));
+  PastTalk();
+  Send("PaletteNext");
+  TapNext();
+  Send("MaxMaterial");
+  Send("OneBroken", 1.0f);
+  Seconds(1.8f);
+  EXPECT_FLOAT_EQ(ui->stepImg->fillAmount(), 1.0f / 3.0f);
+  Send("LiquidProcess", 0.6f);
+  Seconds(1.2f);
+  EXPECT_FLOAT_EQ(ui->stepImg->fillAmount(), 1.0f / 3.0f) << "the palette's icon again";
+}
+
+// After the palette the body buttons wait for the bottle step: in the steps between they
+// neither show over the scene nor, tapped, offer Next and skip the step.
+TEST_F(LevelScreenTest, BodyButtonsComeWithTheBottleStepAndSkipNoStepBefore) {
+  Play(Row({S::Palette, S::Choose, S::Broken, S::Grind, S::Liquid, S::Bottle1, S::Canning,
+            S::Bottle2, S::QTE}));
+  PastTalk();
+  Send("PaletteNext");
+  TapNext();
+  struct Case {
+    GameState state;
+    std::function<void()> finish;
+  };
+  const Case cases[] = {
+      {S::Choose, [this] { Send("MaxMaterial"); }},
+      {S::Broken, [this] { Send("OneBroken", 1.0f), Seconds(0.6f); }},
+      {S::Grind, [this] { Send("LiquidProcess", 0.6f), TapNext(); }},
+      {S::Liquid, [this] { Send("DiluentNext"), TapNext(); }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(State(), c.state);
+    Seconds(0.6f);
+    EXPECT_FALSE(Shown(ui->bottle.Get())) << "in " << ToString(c.state);
+    ui->ClickBottle(0);
+    Seconds(0.1f);
+    EXPECT_FALSE(Shown(ui->nextBtn.Get())) << "a body button offered Next in " << ToString(c.state);
+    EXPECT_EQ(State(), c.state);
+    c.finish();
+  }
+  ASSERT_EQ(State(), S::Bottle1);
+  EXPECT_TRUE(Shown(ui->bottle.Get()));
+  Seconds(0.6f);  // its entry
+  Tap(ui->bottlesBtn[1].Get());
+  EXPECT_TRUE(NextReady());
+  TapNext();
+  ASSERT_EQ(State(), S::Canning);
+  ASSERT_TRUE(Shown(ui->bottle.Get())) << "the panel is still leaving";
+  Tap(ui->bottlesBtn[0].Get());
+  EXPECT_FALSE(NextReady()) << "a tap on the leaving panel ends no step";
+  EXPECT_EQ(State(), S::Canning);
+}
+
 TEST_F(LevelScreenTest, ClosingMidStepLeavesNoDelayedActionForTheNextVisit) {
   SetTips({{S::Grind, "Grind it", 1.5f, {0, 0}}, {S::Palette, "Dose it", 2.5f, {0, 0}}});
   Play(Row({S::Choose, S::Broken, S::Grind}));
@@ -349,8 +456,29 @@ TEST_F(LevelScreenTest, AHintIsDroppedWhenItsStepEnds) {
   EXPECT_EQ(ui->tipText->text(), "") << "the talk hint came after its step";
   Seconds(1.0f);
   EXPECT_EQ(ui->tipText->text(), "Fill the plate");
+  // A dark plate lies under the hint's words, so they read over any customer.
+  ASSERT_TRUE(Shown(ui->tipPlate.Get()));
+  plat::Vec3 words[4], plate[4];
+  dynamic_cast<plat::RectTransform*>(ui->tipText->transform())->GetWorldCorners(words);
+  ui->tipPlate->GetWorldCorners(plate);
+  EXPECT_LT(glm::distance((words[0] + words[2]) * 0.5f, (plate[0] + plate[2]) * 0.5f), 0.5f);
+  EXPECT_GT(plate[2].y - plate[0].y, ui->tipText->fontSize());
   Send("MaxMaterial");
   EXPECT_FALSE(Shown(ui->tipText.Get())) << "breaking has no hint";
+  EXPECT_FALSE(Shown(ui->tipPlate.Get()));
+}
+
+TEST_F(LevelScreenTest, AnEmptiedBottleIsExplainedThenTheStepsHintComesBack) {
+  SetTips({{S::Palette, "Dose it", 0.5f, {0, 0}}});
+  Play(Row({S::Palette, S::Bottle1, S::Canning, S::Bottle2, S::QTE}));
+  PastTalk();
+  Seconds(1.0f);
+  ASSERT_EQ(ui->tipText->text(), "Dose it");
+  Send(Constant::Message_FragranceEmpty);
+  EXPECT_TRUE(Shown(ui->tipText.Get()));
+  EXPECT_EQ(ui->tipText->text(), GameUI::kEmptyBottleTip);
+  Seconds(GameUI::kEmptyBottleTipSeconds + 0.2f);
+  EXPECT_EQ(ui->tipText->text(), "Dose it");
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/constant.h"
 #include "core/score.h"
+#include "frame/game_system.h"
 #include "frame/message_center.h"
 #include "tests/game/palette_test_fixture.h"
-#include "frame/game_system.h"
 #include "tools/liquid_control.h"
 #include "tools/liquid_volume.h"
+#include "tools/scale_gauge.h"
 
 namespace {
 
@@ -75,8 +78,8 @@ TEST_F(LiquidDosingTest, WaterDropsScoreTheHeightUpToTheCap) {
   const float h0 = config.WterDropColliderH[0], h1 = config.WterDropColliderH[1],
               h2 = config.WterDropColliderH[2];
   const After steps[] = {
-      {1, 0.1f, 40, {0, h0, 0}},  {4, 0.4f, 60, {0, h0, 0}},  {5, 0.5f, 100, {0, h1, 0}},
-      {7, 0.7f, 100, {0, h1, 0}}, {8, 0.8f, 40, {1, h2, 0}},  {10, 1.0f, 40, {1, h2, 0}},
+      {1, 0.1f, 40, {0, h0, 0}},  {4, 0.4f, 60, {0, h0, 0}}, {5, 0.5f, 100, {0, h1, 0}},
+      {7, 0.7f, 100, {0, h1, 0}}, {8, 0.8f, 40, {1, h2, 0}}, {10, 1.0f, 40, {1, h2, 0}},
       {12, 1.0f, 40, {1, h2, 0}},  // past the cap: the level stays, the judgement repeats
   };
   int dropped = 0;
@@ -112,7 +115,9 @@ TEST_F(LiquidDosingTest, EachWrongSegmentCostsAThirdOfThePaletteScore) {
       // A bottle holds about a segment's worth, so each wrong segment takes another bottle.
       {"two wrong", {{kLemon, 0.2f}, {5, 0.45f}, {4, 0.7f}}, 2, 34},
       {"all wrong", {{kLemon, 0.2f}, {8, 0.45f}, {5, 0.7f}}, 3, 1},
-      {"right after wrong in one segment", {{kLemon, 0.1f}, {4, 0.2f}, {5, 0.45f}, {8, 0.7f}}, 1,
+      {"right after wrong in one segment",
+       {{kLemon, 0.1f}, {4, 0.2f}, {5, 0.45f}, {8, 0.7f}},
+       1,
        67},
   };
   for (const Case& c : cases) {
@@ -132,8 +137,8 @@ TEST_F(LiquidDosingTest, EachWrongSegmentCostsAThirdOfThePaletteScore) {
 TEST_F(LiquidDosingTest, APouringBottleDrainsUntilDryAndRefillsInItsSlot) {
   StartLevel(6);
   FragranceControl* bottle = BottleIn(0);
-  LiquidControl* essence = bottle->transform()->Find("jingyouping")->gameObject()
-                               ->GetComponent<LiquidControl>();
+  LiquidControl* essence =
+      bottle->transform()->Find("jingyouping")->gameObject()->GetComponent<LiquidControl>();
   ASSERT_NEAR(LevelOf(essence), 0.6f, 1e-6f);
   control->fragranceControl = bottle;
   Post(Constant::Message_LiquidFragrance, bottle->name());
@@ -154,6 +159,62 @@ TEST_F(LiquidDosingTest, APouringBottleDrainsUntilDryAndRefillsInItsSlot) {
   Post(Constant::Message_LiquidFragranceRecover, bottle->name());
   Frames(2);
   EXPECT_FLOAT_EQ(LevelOf(essence), 0.6f);
+}
+
+// Held by the finger, a bottle that runs dry says so and rights itself; put back, it is full
+// again and pours on the next hold.
+TEST_F(LiquidDosingTest, AHeldBottleThatRunsDryRightsItselfAndPoursAgainAfterItsReturn) {
+  StartLevel(1);
+  control->SetState(GameState::Palette);
+  FragranceControl* bottle = BottleIn(0);
+  const plat::Vec2 at = ScreenOf(bottle);
+  Press(at);
+  Seconds(1.0f);
+  ASSERT_TRUE(bottle->isFollow);
+  EXPECT_NEAR(std::fabs(bottle->transform()->localEulerAngles().z - 180.0f), 86.0f, 1.0f)
+      << "tilted over the mortar";
+  EXPECT_EQ(bus.Count(Constant::Message_FragranceEmpty), 0);
+  Seconds(5.5f);
+  EXPECT_TRUE(bottle->Stop);
+  EXPECT_EQ(bus.Sequence({Constant::Message_FragranceEmpty}),
+            (std::vector<std::string>{Constant::Message_FragranceEmpty + ":" + bottle->name()}));
+  Seconds(1.0f);
+  EXPECT_TRUE(bottle->isFollow) << "still in the hand";
+  const float z = bottle->transform()->localEulerAngles().z;
+  EXPECT_LT(std::min(z, 360.0f - z), 2.0f) << "upright, not pouring";
+  const float dry = LevelOf(mortar);
+  Seconds(1.0f);
+  EXPECT_FLOAT_EQ(LevelOf(mortar), dry);
+
+  Release();
+  Seconds(1.0f);
+  Press(at);
+  Seconds(1.5f);
+  EXPECT_EQ(bus.Count(Constant::Message_LiquidFragrance), 2);
+  EXPECT_GT(LevelOf(mortar), dry);
+  Release();
+}
+
+// The palette's scale reads the mortar's level where the marks stand: its fill reaches a mark
+// as the liquid reaches that mark's fill fraction. It shows only while dosing.
+TEST_F(LiquidDosingTest, TheScalesFillReachesEachMarkWithTheLiquid) {
+  StartLevel(1);  // marks at 0.3 and 0.6
+  control->SetState(GameState::Palette);
+  Frames(2);
+  auto* gauge = stage->transform()->Find("Scale")->gameObject()->GetComponent<ScaleGauge>();
+  ASSERT_NE(gauge, nullptr);
+  ASSERT_TRUE(gauge->body->activeSelf());
+  const float firstMark = control->RawMaterialPoss->GetChild(0)->localPosition().y;
+  EXPECT_FLOAT_EQ(firstMark, control->MarkHeight(0.3f));
+  PourUntil(BottleOf(0), 0.3f);
+  Frames(2);
+  const plat::Transform* fill = gauge->fill.Get();
+  const float top = fill->localPosition().y + fill->localScale().y * 0.5f;
+  EXPECT_NEAR(top, control->MarkHeight(LevelOf(mortar)), 1e-4f);
+  EXPECT_NEAR(top, firstMark, 0.01f) << "the fill stands at the mark the liquid reached";
+  control->SetState(GameState::Bottle1);
+  Frames(1);
+  EXPECT_FALSE(gauge->body->activeSelf());
 }
 
 TEST_F(LiquidDosingTest, BottlingEmptiesTheMortarIntoThePerfumeBottle) {

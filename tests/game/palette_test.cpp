@@ -102,6 +102,37 @@ TEST_F(PaletteStepTest, BottlesStandInTheirSlotsWithTheirLabels) {
   }
   EXPECT_EQ(Slot(3)->childCount(), 0);
   EXPECT_FALSE(labels->GetChild(3)->gameObject()->activeSelf());
+
+  // A Chinese player reads the labels in Chinese.
+  GameData::Instance().jsonData.PlayerData.language = Language::Ch;
+  StartPalette();
+  EXPECT_EQ(labels->GetChild(0)->Find("Text")->gameObject()->GetComponent<plat::Text>()->text(),
+            "玫瑰精油");
+}
+
+TEST_F(PaletteStepTest, WhenThePaletteIsDoneItsBottlesAndLabelsLeaveUntilTheNextLevel) {
+  GameData::Instance().jsonData.PlayerData.level = 1;
+  StartPalette();
+  FragranceControl* held = PickUp(0);
+  ASSERT_TRUE(held->isFollow);
+  plat::Transform* labels = control->FragranceBottles->Find("Canvas");
+  control->PutAwayPalette();
+  Frames(2);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_FALSE(BottleIn(k)->gameObject()->activeSelf()) << k;
+    EXPECT_FALSE(labels->GetChild(k)->gameObject()->activeInHierarchy()) << k;
+  }
+  EXPECT_FALSE(held->isFollow) << "a bottle in the hand is let go first";
+  for (int i = 0; i < control->RawMaterialPoss->childCount(); ++i) {
+    EXPECT_FALSE(Mark(i)->activeSelf()) << "mark " << i;
+  }
+  StartPalette();  // the next level's palette
+  Frames(2);
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_NE(BottleIn(k), nullptr);
+    EXPECT_TRUE(BottleIn(k)->gameObject()->activeInHierarchy()) << k;
+    EXPECT_TRUE(labels->GetChild(k)->gameObject()->activeInHierarchy()) << k;
+  }
 }
 
 TEST_F(PaletteStepTest, LabelsFollowTheirSlotsOnScreenAndGoWithTheBottles) {

@@ -23,10 +23,16 @@ TEST(ScriptRunnerTest, ReadsEveryCommand) {
       "screenshot out/main.png  # after the tap\n"
       "dump tree.json\n"
       "key escape\n"
-      "quit\n",
+      "quit\n"
+      "press PaletteStage/FragranceBottles/Pos_0\n",
       "demo.txt");
   const auto& c = r.commands();
-  ASSERT_EQ(c.size(), 9u);
+  ASSERT_EQ(c.size(), 10u);
+  EXPECT_EQ(c[2].kind, Kind::Press);
+  EXPECT_EQ(c[2].argument, "") << "a press at a point";
+  EXPECT_FLOAT_EQ(c[2].y, 960.0f);
+  EXPECT_EQ(c[9].kind, Kind::Press);
+  EXPECT_EQ(c[9].argument, "PaletteStage/FragranceBottles/Pos_0") << "a press on an object";
   EXPECT_EQ(c[0].kind, Kind::Wait);
   EXPECT_FLOAT_EQ(c[0].seconds, 0.5f);
   EXPECT_EQ(c[1].kind, Kind::Tap);

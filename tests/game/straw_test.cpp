@@ -20,6 +20,7 @@
 #include "platform/ui/rect_transform.h"
 #include "tests/game/palette_test_fixture.h"
 #include "tools/collider_hit.h"
+#include "tools/liquid_control.h"
 
 namespace {
 
@@ -187,6 +188,28 @@ TEST_F(StrawTest, DropsLandOnTheWaterTargetBelowTheTip) {
   EXPECT_EQ(ActiveDrops(), 1);
   Seconds(2.0f);
   EXPECT_EQ(ActiveDrops(), 0);
+}
+
+// The shop's own mortar under the shop's own straw: held down, the drops fall into its drop
+// target and the liquid rises until the step may end.
+TEST_F(StrawTest, HeldOverTheShopsMortarTheDropsRaiseItsLiquid) {
+  plat::GameObject* grind = engine().resources().Instantiate("Prefabs/Tools/GrindStage", nullptr);
+  grind->transform()->SetPosition(plat::Vec3(-1.2f, 1.08f, 0.4f));
+  plat::Transform* mortar = grind->transform()->Find("Mortar");
+  mortar->Find("WterDropCollider")->gameObject()->SetActive(true);
+  auto* liquid = mortar->Find("Liquid")->gameObject()->GetComponent<LiquidControl>();
+  ASSERT_NE(liquid, nullptr);
+  const float before = liquid->value;
+  ShowReadyStraw();
+
+  Press(kFinger);
+  Seconds(4.0f * manager->config.DroptimeInterval + 0.4f);
+  Release();
+  Seconds(1.5f);
+  EXPECT_EQ(bus.Count(Constant::Message_DiluentWater), 5)
+      << "one drop on the press, then one each interval";
+  EXPECT_NEAR(liquid->value, before + 5 * manager->config.LiquidHIncrease, 1e-4f);
+  EXPECT_EQ(bus.Count(Constant::Message_DiluentNext), 1);
 }
 
 }  // namespace

@@ -102,10 +102,16 @@ TEST_F(MainFlowTest, SendingTheVipAwaySkipsTheLevelOnceAndSaves) {
   EXPECT_EQ(player().day, 2);
   EXPECT_EQ(Saved().level, 5);
   Seconds(1.5f);
-  // The refreshed screen shows the next, ordinary customer.
+  // The refreshed screen shows the next, ordinary customer, and the VIP's marker says that
+  // they left unserved.
   EXPECT_FALSE(Shown("Canvas/UIPanel/MainUI/Bottom/VipPanel"));
   EXPECT_TRUE(Shown("Canvas/UIPanel/MainUI/Bottom/StartBtn"));
   EXPECT_EQ(player().level, 5);
+  EXPECT_EQ(player().dayProcess, std::vector<int>{0});
+  EXPECT_EQ(Saved().dayProcess, std::vector<int>{0}) << "a restart still knows they left";
+  auto* ui = Find("Canvas/UIPanel/MainUI")->GetComponent<MainUI>();
+  EXPECT_EQ(ui->clients[0]->sprite(), ui->sentAway);
+  EXPECT_EQ(ui->clients[1]->sprite(), ui->serving);
 }
 
 TEST_F(MainFlowTest, SkippingTheLastLevelOfTheTablesWrapsToTheFirstDay) {
@@ -125,8 +131,22 @@ TEST_F(MainFlowTest, SkippingTheLastLevelOfTheTablesWrapsToTheFirstDay) {
 TEST_F(MainFlowTest, StoreGuideAppearsAfterTheEntryAndGoesWithTheStoreButton) {
   Boot(3, 1, /*guideShop=*/false);
   EXPECT_TRUE(Shown("Canvas/Tutorial"));
-  Tap("Canvas/UIPanel/MainUI/Bottom/ShopBtn");
+  // The lit copy lies over the store button (pulsing a little about its middle), and a tap
+  // on its middle is a tap on the button.
+  auto box = [&](const std::string& path) {
+    plat::Vec3 c[4];
+    dynamic_cast<plat::RectTransform*>(Find(path)->transform())->GetWorldCorners(c);
+    return std::make_pair((c[0] + c[2]) * 0.5f, c[2] - c[0]);
+  };
+  const auto [litMiddle, litSize] = box("Canvas/Tutorial/ClickButton");
+  const auto [storeMiddle, storeSize] = box("Canvas/UIPanel/MainUI/Bottom/ShopBtn");
+  EXPECT_LT(glm::distance(litMiddle, storeMiddle), 0.5f);
+  EXPECT_GE(litSize.x, storeSize.x - 0.5f);
+  EXPECT_LE(litSize.x, storeSize.x * 1.1f);
+  Tap("Canvas/Tutorial/ClickButton");
   EXPECT_FALSE(Shown("Canvas/Tutorial"));
+  Seconds(1.0f);
+  EXPECT_EQ(TopScreen(), "ShopUI");
 }
 
 TEST_F(MainFlowTest, TheStoreGuideDoesNotFollowThePlayerIntoTheLevel) {
@@ -153,8 +173,7 @@ TEST_F(MainFlowTest, CustomerMarkersShowServedServingAndWaiting) {
 
 TEST_F(MainFlowTest, FadeRunsItsActionAtTheClampedFractionOnlyOnce) {
   Boot();
-  const float length =
-      Frame::GameSystem::GetAnimatorLength(control()->fade.Get(), "Fade");
+  const float length = Frame::GameSystem::GetAnimatorLength(control()->fade.Get(), "Fade");
   ASSERT_GT(length, 0.5f);
   int runs = 0;
   control()->PlayFade(1.5f, [&runs] { ++runs; });

@@ -86,6 +86,7 @@ TEST_F(ScreensTest, SwitchingTheLanguageChangesTheShownTexts) {
   Frame::GameSystem::SendMessage(Constant::Message_Language);
   Seconds(0.1f);
   EXPECT_EQ(start->text(), "开始");
+  EXPECT_EQ(Find("MainUI/Top/Day/DayText")->GetComponent<plat::Text>()->text(), "第1天");
   Tap("MainUI/Top/SetBtn");
   EXPECT_EQ(Find("SetUI/Panel/Title/Text")->GetComponent<plat::Text>()->text(), "设置")
       << "a screen shown later comes up in the new language";

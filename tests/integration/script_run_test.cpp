@@ -46,14 +46,20 @@ TEST(ScriptRunTest, TapsOpenAndCloseTheSettingsOverTheMainScreen) {
   const auto d = dir.path();
   Result r = RunScript(d,
                        "wait 0.5\n"
-                       "dump " + (d / "main.json").string() + "\n"
-                       "tap Canvas/UIPanel/MainUI/Top/SetBtn\n"
-                       "wait 0.5\n"
-                       "dump " + (d / "settings.json").string() + "\n"
-                       "tap Canvas/UIPanel/SetUI/Panel/CloseBtn\n"
-                       "wait 0.5\n"
-                       "dump " + (d / "closed.json").string() + "\n"
-                       "quit\n");
+                       "dump " +
+                           (d / "main.json").string() +
+                           "\n"
+                           "tap Canvas/UIPanel/MainUI/Top/SetBtn\n"
+                           "wait 0.5\n"
+                           "dump " +
+                           (d / "settings.json").string() +
+                           "\n"
+                           "tap Canvas/UIPanel/SetUI/Panel/CloseBtn\n"
+                           "wait 0.5\n"
+                           "dump " +
+                           (d / "closed.json").string() +
+                           "\n"
+                           "quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
   const auto main = Load(d / "main.json");
   const auto* setBtn = Node(main, "Canvas/UIPanel/MainUI/Top/SetBtn");
@@ -122,11 +128,15 @@ TEST(ScriptRunTest, TapsIntoALevelAndCloseItBackToTheMainScreen) {
                        "wait 1.5\n"
                        "tap Canvas/UIPanel/MainUI/Bottom/StartBtn\n"
                        "wait 2\n"
-                       "dump " + (d / "level.json").string() + "\n"
-                       "tap Canvas/UIPanel/GameUI/Top/CloseBtn\n"
-                       "wait 1.5\n"
-                       "dump " + (d / "back.json").string() + "\n"
-                       "quit\n");
+                       "dump " +
+                           (d / "level.json").string() +
+                           "\n"
+                           "tap Canvas/UIPanel/GameUI/Top/CloseBtn\n"
+                           "wait 1.5\n"
+                           "dump " +
+                           (d / "back.json").string() +
+                           "\n"
+                           "quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
   const auto level = Load(d / "level.json");
   ASSERT_NE(Node(level, "Canvas/UIPanel/GameUI"), nullptr);
@@ -137,33 +147,60 @@ TEST(ScriptRunTest, TapsIntoALevelAndCloseItBackToTheMainScreen) {
   EXPECT_TRUE((*Node(back, "Canvas/UIPanel/MainUI"))["active"].get<bool>());
 }
 
-TEST(ScriptRunTest, AScriptedLevelReachesTheEndScreenAndItsRewardIsSaved) {
-  testsupport::TempDir dir;
-  const auto d = dir.path();
-  std::ifstream in(std::string(OLFACTRA_FIXTURES) + "/level_one.txt");
-  std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_FALSE(script.empty());
-  auto put = [&script](const std::string& key, const std::string& value) {
-    script.replace(script.find(key), key.size(), value);
-  };
-  put("END_DUMP", (d / "end.json").string());
-  put("MAIN_DUMP", (d / "main.json").string());
-  Result r = RunScript(d, script);
-  ASSERT_EQ(r.status, 0) << r.output;
-  const auto end = Load(d / "end.json");
-  ASSERT_NE(Node(end, "Canvas/UIPanel/EndUI"), nullptr);
-  EXPECT_TRUE((*Node(end, "Canvas/UIPanel/EndUI"))["active"].get<bool>());
-  const auto main = Load(d / "main.json");
-  EXPECT_TRUE((*Node(main, "Canvas/UIPanel/MainUI"))["active"].get<bool>());
-  EXPECT_FALSE((*Node(main, "Canvas/UIPanel/EndUI"))["active"].get<bool>());
-  // The save holds the next level and the coins of the reward.
+// The save as the store holds it.
+nlohmann::json SavedPlayer(const std::filesystem::path& data) {
   plat::PrefsStore store;
-  ASSERT_TRUE(store.Open(d / "data" / Game::kSaveFileName));
+  if (!store.Open(data / Game::kSaveFileName)) return {};
   const auto text = store.GetString(GameData::kSaveKey);
-  ASSERT_TRUE(text.has_value());
-  const auto save = nlohmann::json::parse(*text);
-  EXPECT_EQ(save["PlayerData"]["level"], 2);
-  EXPECT_GT(save["PlayerData"]["gold"].get<int>(), 0);
+  return text ? nlohmann::json::parse(*text)["PlayerData"] : nlohmann::json{};
+}
+
+// Whole levels played by the scripts of the fixtures folder through the pointer alone (taps,
+// presses, moves and releases; no message is sent), from the main screen to the end screen's
+// rewards and back. Each script dumps the tree on the end screen (end.json) and back on the
+// main screen (main.json), in the folder it runs in.
+TEST(ScriptRunTest, LevelsPlayedByTouchReachTheEndScreenAndSaveTheirReward) {
+  struct Case {
+    const char* fixture;
+    int level, day;
+    int nextLevel, nextDay;
+  };
+  const Case cases[] = {
+      {"level_one.txt", 1, 1, 2, 1},
+      {"level_three.txt", 3, 1, 4, 2},  // the last of day 1: the day's reward too
+      {"level_four.txt", 4, 2, 5, 2},   // the VIP, with the water drops
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    testsupport::TempDir dir;
+    const auto d = dir.path();
+    const std::string game =
+        std::string(OLFACTRA_BINARY) + " --headless --seed 3 --data-dir " + (d / "data").string();
+    if (c.level != 1) {
+      // A fresh save, moved on to the level.
+      ASSERT_EQ(testsupport::RunProgram(game + " --frames 2").status, 0);
+      plat::PrefsStore store;
+      ASSERT_TRUE(store.Open(d / "data" / Game::kSaveFileName));
+      auto save = nlohmann::json::parse(*store.GetString(GameData::kSaveKey));
+      save["PlayerData"]["level"] = c.level;
+      save["PlayerData"]["day"] = c.day;
+      ASSERT_TRUE(store.SetString(GameData::kSaveKey, save.dump(4)));
+    }
+    const std::string fixture = std::string(OLFACTRA_FIXTURES) + "/" + c.fixture;
+    Result r = testsupport::RunProgram("cd " + d.string() + " && " + game + " --script " + fixture);
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    const auto end = Load(d / "end.json");
+    ASSERT_NE(Node(end, "Canvas/UIPanel/EndUI"), nullptr);
+    EXPECT_TRUE((*Node(end, "Canvas/UIPanel/EndUI"))["active"].get<bool>());
+    const auto main = Load(d / "main.json");
+    EXPECT_TRUE((*Node(main, "Canvas/UIPanel/MainUI"))["active"].get<bool>());
+    EXPECT_FALSE((*Node(main, "Canvas/UIPanel/EndUI"))["active"].get<bool>());
+    const auto player = SavedPlayer(d / "data");
+    EXPECT_EQ(player["level"], c.nextLevel);
+    EXPECT_EQ(player["day"], c.nextDay);
+    EXPECT_GT(player["gold"].get<int>(), 0) << "the level's reward";
+  }
 }
 
 // In a window (offscreen here), a screenshot on the last line is written, and one that cannot

@@ -77,6 +77,37 @@ TEST_F(TextLayoutTest, AWordIsNeverSplitWhileItFitsALine) {
   EXPECT_FLOAT_EQ(r.glyphs[4].min.y, r.glyphs[11].min.y);
 }
 
+TEST_F(TextLayoutTest, AWordWiderThanItsBoxIsSetSmallerNotCut) {
+  // "Lavender" is a little wider than the box: the label shrinks until it fits whole.
+  const float box = text.Measure("Lavender", Style(32)).x * 0.92f;
+  TextLayoutResult r = text.Layout("Lavender Oil", Style(32), Vec2(box, 400));
+  ASSERT_EQ(r.glyphs.size(), 11u);
+  EXPECT_EQ(r.lines, 2);
+  // Glyph tops differ by letter ("L" against "r"); lines are a whole line height apart.
+  EXPECT_NEAR(r.glyphs[0].max.y, r.glyphs[7].max.y, 2.0f) << "the first word stays on one line";
+  EXPECT_GT(r.glyphs[8].max.y, r.glyphs[7].max.y + 20.0f) << "the second starts the next";
+  EXPECT_LE(r.size.x, box);
+  // A box that fits the word keeps the size asked for.
+  const TextLayoutResult wide = text.Layout("Lavender Oil", Style(32), Vec2(box / 0.92f, 400));
+  EXPECT_GT(wide.size.y, r.size.y);
+}
+
+TEST_F(TextLayoutTest, AShrinkingTextFitsTheHeightOfItsBox) {
+  const Vec2 box(300.0f, 150.0f);
+  const char* order = "Take me to the woods with something green.";
+  TextStyle grows = Style(40);
+  const TextLayoutResult tall = text.Layout(order, grows, box);
+  ASSERT_GT(tall.size.y, box.y) << "too long for the box at its own size";
+  TextStyle shrinks = grows;
+  shrinks.shrinkToFit = true;
+  const TextLayoutResult fitted = text.Layout(order, shrinks, box);
+  EXPECT_LE(fitted.size.y, box.y);
+  EXPECT_LE(fitted.size.x, box.x);
+  // A text that already fits keeps its size.
+  const TextLayoutResult small = text.Layout("Rose", shrinks, box);
+  EXPECT_EQ(small.size, text.Layout("Rose", grows, box).size);
+}
+
 TEST_F(TextLayoutTest, ChineseWrapsBetweenAnyTwoCharactersWithTheChineseFont) {
   plat::FontSet fonts(plat::FontFiles::FindSystem());
   ASSERT_TRUE(fonts.HasCjk());

@@ -196,6 +196,62 @@ TEST_F(DrawTest, TextIsLaidOutOnlyWhenItsLookChanges) {
   EXPECT_EQ(text->layoutCount(), 4);
 }
 
+// Counts the texture updates it is sent; draws nothing.
+class CountingRenderer final : public Renderer {
+ public:
+  MeshId UploadMesh(const MeshData& m) override { return inner.UploadMesh(m); }
+  void FreeMesh(MeshId id) override { inner.FreeMesh(id); }
+  TextureId CreateTexture(int w, int h, const uint8_t* rgba, bool linear) override {
+    return inner.CreateTexture(w, h, rgba, linear);
+  }
+  bool UpdateTexture(TextureId id, int x, int y, int w, int h, const uint8_t* rgba) override {
+    ++updates;
+    return inner.UpdateTexture(id, x, y, w, h, rgba);
+  }
+  void FreeTexture(TextureId id) override { inner.FreeTexture(id); }
+  void Render(const DrawList& list) override { inner.Render(list); }
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) override {
+    return inner.ReadPixels(rgba, w, h);
+  }
+  const RenderStats& Stats() const override { return inner.Stats(); }
+  NullRenderer inner;
+  int updates = 0;
+};
+
+// A text laid out after the glyph page was first sent in a frame has its new glyphs sent in
+// the same frame, so it never shows with letters missing.
+TEST_F(DrawTest, GlyphsOfATextShownLaterInTheFrameAreSentInThatFrame) {
+  TextLayout fonts;
+  if (!fonts.HasFonts()) GTEST_SKIP() << "no system fonts";
+  LibraryUiResources real(nullptr, &fonts);
+  UiContextOf(engine()).SetResources(&real);
+  auto label = [&](const char* name, const char* words, float y) {
+    RectTransform* rt = CreateUiObject(engine().scene(), name, root);
+    rt->SetAnchoredPosition({0, y});
+    rt->SetSizeDelta({600, 100});
+    rt->gameObject()->AddComponent<Text>()->SetText(words);
+    return rt->gameObject();
+  };
+  label("Title", "Unlocking", 0);
+  GameObject* percent = label("Percent", "30%", 200);
+  percent->SetActive(false);
+  CountingRenderer counting;
+  auto draw = [&] {
+    Frames(1);
+    list.Clear();
+    drawer.Append(list, counting, {1080, 1920});
+  };
+  draw();
+  draw();
+  percent->SetActive(true);  // drawn after the title, with glyphs the page lacks
+  draw();
+  const int sentWithIt = counting.updates;
+  EXPECT_GE(sentWithIt, 1);
+  draw();
+  EXPECT_EQ(counting.updates, sentWithIt) << "its glyphs were left for the next frame";
+  UiContextOf(engine()).SetResources(&res);
+}
+
 TEST_F(DrawTest, InstalledUiDrawsIntoTheRenderSystemsList) {
   auto rs = std::make_shared<RenderSystem>(std::make_unique<NullRenderer>(), true);
   engine().AddSystem(rs);

@@ -8,7 +8,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-from make.templates import controller, curve, mesh, node, part, state, write  # noqa: E402
+from make.templates import (component, controller, curve, mesh, node, part, rect, state, ui,  # noqa: E402
+                            write)
 
 # Triangles cost a software rasteriser dearly, the more so the smaller they are on screen, so
 # small parts get few. Steps over each rounded edge of a box (every step adds triangles on all
@@ -323,36 +324,28 @@ fx("Helpless", [burst("#B7C2D6", "#8C96AA", speed=(0.2, 0.4), count=10, gravity=
    [node("Sweat", [0.35, 0.1, 0.2], [mesh("Sphere", "#8FC8F0", radius=0.07, segments=10, rings=8, opacity=0.9, flags=["noShadowCast"])], scale=[0.8, 1.2, 0.8])])
 fx("Heart", [burst("#E86A92", "#FF9EC0", speed=(0.5, 1.0), count=24, gravity=-0.2, size=(0.12, 0.22), loop=True, rate=10)])
 
-# ---------------- reaction icons (authored a tenth of their shown size) ----------------
+# ---------------- reaction icons ----------------
+# A reaction is a picture that faces the player, of one size on screen wherever it pops up: a
+# screen label kept over the icon's point, under the screen's own panels. The icons are shown
+# at ten times their authored size, so the float up is authored a tenth of what is seen.
+REACTION_SIZE = 112  # canvas units
 ICON_CONTROLLER = "Emoj/Float"
 write("anim/%s.json" % ICON_CONTROLLER, controller("Float", [state("Float", 1.6, [
-    curve("Icon", "localPosition.y", [(0, 0), (1.6, 0.03)], "OutQuad"),
-    curve("Icon", "localScale", [(0, [0.2, 0.2, 0.2]), (0.2, [1.15, 1.15, 1.15]), (0.35, [1, 1, 1]),
-                                 (1.3, [1, 1, 1]), (1.6, [0.6, 0.6, 0.6])], "OutQuad")])]))
-def icon(name, pieces):
+    curve("Icon", "localPosition.y", [(0, 0), (1.6, 0.012)], "OutQuad"),
+    curve("Icon/Label/Picture", "localScale", [(0, [0.2, 0.2, 0.2]), (0.2, [1.15, 1.15, 1.15]),
+                                               (0.35, [1, 1, 1]), (1.3, [1, 1, 1]),
+                                               (1.6, [0.6, 0.6, 0.6])], "OutQuad")])]))
+def icon(name, sprite):
+    label = ui("Label", rect(), comps=[component("Canvas", sortOrder=-5), component("WorldLabels")],
+               children=[ui("Picture", rect(size=(REACTION_SIZE, REACTION_SIZE)), comps=[
+                   component("Image", sprite="Sprites/UI/" + sprite, preserveAspect=True,
+                             raycastTarget=False)])])
     template("Emoj", name, node(name, comps=[{"type": "Animator", "controller": ICON_CONTROLLER}],
-                                children=[node("Icon", children=pieces)]))
-U = ["unlit", "noShadowCast"]
-icon("Emoj_Heart", [part("LobeL", "Sphere", "#E86A92", [-0.0045, 0.003, 0], radius=0.006, segments=12, rings=8, flags=U),
-                    part("LobeR", "Sphere", "#E86A92", [0.0045, 0.003, 0], radius=0.006, segments=12, rings=8, flags=U),
-                    part("Tip", "Box", "#E86A92", [0, -0.002, 0], rot=[0, 0, 45], size=[0.0085, 0.0085, 0.008], flags=U)])
-icon("Emoj_Star", [part("Star", "Cylinder", "#F2C14E", [0, 0, 0], rot=[90, 0, 0], radius=0.009, height=0.003, segments=5, flags=U),
-                   part("Star2", "Cylinder", "#F2C14E", [0, 0, 0], rot=[90, 36, 0], radius=0.009, height=0.003, segments=5, flags=U)])
-icon("Emoj_Smile", [part("Face", "Sphere", "#F2C14E", [0, 0, 0], radius=0.009, segments=14, rings=10, flags=U),
-                    part("EyeL", "Sphere", "#3B2A3F", [-0.003, 0.002, 0.008], radius=0.0012, segments=6, rings=4, flags=U),
-                    part("EyeR", "Sphere", "#3B2A3F", [0.003, 0.002, 0.008], radius=0.0012, segments=6, rings=4, flags=U),
-                    part("Mouth", "Torus", "#3B2A3F", [0, -0.001, 0.008], rot=[0, 0, 0], radius=0.0035, minor=0.0008, segments=12, flags=U)])
-icon("Emoj_Cross", [part("A", "Box", "#E5534B", [0, 0, 0], rot=[0, 0, 45], size=[0.02, 0.005, 0.004], flags=U),
-                    part("B", "Box", "#E5534B", [0, 0, 0], rot=[0, 0, -45], size=[0.02, 0.005, 0.004], flags=U)])
-icon("Emoj_Frown", [part("Face", "Sphere", "#9AA3B8", [0, 0, 0], radius=0.009, segments=14, rings=10, flags=U),
-                    part("EyeL", "Sphere", "#3B2A3F", [-0.003, 0.002, 0.008], radius=0.0012, segments=6, rings=4, flags=U),
-                    part("EyeR", "Sphere", "#3B2A3F", [0.003, 0.002, 0.008], radius=0.0012, segments=6, rings=4, flags=U),
-                    part("Mouth", "Capsule", "#3B2A3F", [0, -0.004, 0.008], rot=[0, 0, 90], radius=0.0008, height=0.006, segments=6, flags=U)])
-icon("Emoj_Drop", [part("Drop", "Sphere", "#7FC8F0", [0, 0, 0], scale=[0.8, 1.1, 0.8], radius=0.008, segments=12, rings=8, flags=U),
-                   part("Top", "Cylinder", "#7FC8F0", [0, 0.008, 0], radius=0.003, height=0.006, segments=8, flags=U)])
-icon("Emoj_Question", [part("Arc", "Torus", "#B79CE0", [0, 0.004, 0], radius=0.005, minor=0.0016, segments=12, flags=U),
-                       part("Stem", "Box", "#B79CE0", [0, -0.003, 0], size=[0.003, 0.005, 0.003], flags=U),
-                       part("Dot", "Sphere", "#B79CE0", [0, -0.009, 0], radius=0.002, segments=6, rings=4, flags=U)])
+                                children=[node("Icon", children=[label])]))
+for name, sprite in (("Emoj_Heart", "Heart"), ("Emoj_Star", "Star"), ("Emoj_Smile", "FaceHappy"),
+                     ("Emoj_Cross", "Cross"), ("Emoj_Frown", "FaceSad"), ("Emoj_Drop", "Drop"),
+                     ("Emoj_Question", "Question")):
+    icon(name, sprite)
 
 # ---------------- the queue stage the shop scene nests ----------------
 stage = node("Customers", comps=[

@@ -28,10 +28,15 @@ LABEL_ABOVE = [True, False, False, True]
 # + 3 x (-0.061, 0.011) on the right, lying with its neck 12 cm inside the rim over the bowl.
 LEFT_POINT = (-1.725, 1.33, 0.45)
 RIGHT_POINT = (-0.729, 1.357, 0.45)
-# The marks stand in front of the bowl; their holder's frame puts them at (1.576, h, -1.957),
-# which with h on the scale (1.117 .. 1.33) puts each mark at the height of its liquid level.
-MARKS_X, MARKS_Z, MARKS_DY = MORTAR[0], 0.74, -0.026
-MARK_HOLDER = (MARKS_X - 1.576, MARKS_DY, MARKS_Z + 1.957)
+# The marks stand on a measuring scale at the bowl's front right. Their holder's frame puts them
+# at (1.576, h, -1.957), h running from the scene's StartPos (fill 0: 1.132, where the liquid
+# starts) by 0.0176 a tenth (as the liquid rises); the frame stretches that twice as tall and
+# stands the scale on the counter, where it reads at a glance.
+SCALE_X, SCALE_Z, SCALE_FOOT = -1.08, 0.70, 1.10
+SCALE_START, SCALE_TOP, SCALE_STRETCH = 1.132, 1.308, 2.0
+MARK_HOLDER = (SCALE_X - 1.576, SCALE_FOOT - SCALE_START * SCALE_STRETCH, SCALE_Z + 1.957)
+MARK_AT = (1.576, -1.957)  # a mark's x and z in the holder's frame
+TUBE_RADIUS, FILL_RADIUS = 0.02, 0.016
 STRAW_AT = (MORTAR[0], 1.45, MORTAR[2])  # drops fall onto the mortar's drop target below
 STRAW_SCALE = 1.5
 
@@ -129,7 +134,7 @@ def label_point(i):
 
 def label(i):
     # Two short lines fit the longest names ("Juniper Essence") under a bottle.
-    return ui("Label_%d" % i, rect((0, 0), (0, 0), (0, 0), (232, 100)), active=False, comps=[
+    return ui("Label_%d" % i, rect((0, 0), (0, 0), (0, 0), (256, 100)), active=False, comps=[
         {"type": "Image", "sprite": "Sprites/UI/PillCream", "imageType": "Sliced",
          "raycastTarget": False},
     ], children=[
@@ -152,7 +157,23 @@ stage = node("PaletteStage", children=[
     node("LabelPoints", children=[node("Label_%d" % i, pos=label_point(i)) for i in range(len(SLOTS))]),
     node("LeftPoint", pos=LEFT_POINT),
     node("RightPoint", pos=RIGHT_POINT),
-    node("RawMaterialPoss", pos=MARK_HOLDER),
+    node("RawMaterialPoss", pos=MARK_HOLDER, scale=[1, SCALE_STRETCH, 1]),
+    # The scale itself, in the marks' frame: a glass tube on a foot, filled as the bowl fills.
+    node("Scale", pos=MARK_HOLDER, scale=[1, SCALE_STRETCH, 1],
+         comps=[{"type": "ScaleGauge", "fill": "Scale/Body/Fill", "body": "Scale/Body"}], children=[
+        node("Body", active=False, children=[
+            node("Foot", pos=[MARK_AT[0], SCALE_START - 0.004, MARK_AT[1]], comps=[
+                mesh("Cylinder", GOLD, radius=0.026, height=0.008, segments=18, shininess=90,
+                     specular=1.0, emission="#2A1C06")]),
+            node("Tube", pos=[MARK_AT[0], 0, MARK_AT[1]], comps=[
+                mesh("Lathe", "#EEF7FF", profile=[[0, SCALE_START], [TUBE_RADIUS, SCALE_START],
+                                                  [TUBE_RADIUS, SCALE_TOP + 0.006], [0, SCALE_TOP + 0.006]],
+                     segments=18, **GLASS)]),
+            node("Fill", pos=[MARK_AT[0], SCALE_START, MARK_AT[1]], comps=[
+                mesh("Cylinder", ROSE, radius=FILL_RADIUS, height=1.0, segments=14, shininess=40,
+                     specular=0.4, flags=["noShadowCast"])]),
+        ]),
+    ]),
     node("Straw", pos=STRAW_AT, scale=[STRAW_SCALE] * 3, active=False, comps=[
         {"type": "Animator", "controller": "Tools/Straw"},
         {"type": "StrawControl", "WarterParents": "Straw/Body/Tip"},

@@ -152,7 +152,7 @@ stage = node("GrindStage", children=[
                 mesh("Torus", "#E86A92", radius=3.06, minor=0.07, segments=40, rings=6,
                      emission="#6B2F42", flags=["noShadowCast"])]),
         ]),
-        node("WterDropCollider", pos=[0, -1.36, 0], active=False, comps=[
+        node("WterDropCollider", pos=[0, -1.36, 0], active=False, layer="Water", comps=[
             {"type": "SphereCollider", "radius": 1.3, "isTrigger": True},
             {"type": "ColliderHit", "colliderType": 2},
         ]),

@@ -180,6 +180,15 @@ def mark_badge(colour, glyph):
     return s
 
 
+def water_drop():
+    s = Svg(112, 112)
+    d = "M56 10 Q86 48 86 68 Q86 98 56 98 Q26 98 26 68 Q26 48 56 10 Z"
+    s.add(path(d, darken("#7FC8F0", 0.3), transform="translate(0 4)"))
+    s.add(path(d, s.linear([(0, "#CFEBFF"), (1, "#5FB4EA")])))
+    s.add(ellipse(44, 62, 7, 13, WHITE, opacity=0.7, transform="rotate(20 44 62)"))
+    return s
+
+
 def tick():
     s = Svg(96, 96)
     d = "M16 50 L38 72 L80 24"
@@ -301,6 +310,8 @@ def register(cat):
         cat.put("UI/Face" + mood, face(mood), note="customer mood (3, 2, 1 stars)")
     cat.put("UI/Check", mark_badge(GREEN, glyphs.check), note="round check badge")
     cat.put("UI/Cross", mark_badge(RED, glyphs.close), note="round cross badge")
+    cat.put("UI/Question", mark_badge("#B79CE0", glyphs.question), note="round question badge")
+    cat.put("UI/Drop", water_drop(), note="water drop")
     cat.put("UI/Tick", tick(), note="check mark")
     cat.put("UI/CrossMark", cross_mark(), note="cross mark")
     cat.put("UI/Crown", crown(), note="VIP crown")

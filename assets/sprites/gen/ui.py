@@ -215,12 +215,16 @@ def hand():
 
 def client_marker(kind):
     s = Svg(96, 96)
-    colour = {"Served": MINT, "Serving": ROSE, "Waiting": "#E3D4CC"}[kind]
+    colour = {"Served": MINT, "Serving": ROSE, "Waiting": "#E3D4CC", "Left": "#CDBFB8"}[kind]
     s.add(circle(48, 50, 44, lip_colour(colour)))
     s.add(circle(48, 46, 44, colour))
     s.add(circle(48, 46, 41, "none", **stroke_kw(WHITE, 3), opacity=0.6))
     if kind == "Served":
         s.add(glyphs.place(glyphs.check(WHITE, colour), 48, 46, 58))
+    elif kind == "Left":
+        # Sent away: the customer's figure, struck through.
+        s.add(glyphs.place(glyphs.person("#A8958F", colour), 48, 48, 60))
+        s.add(glyphs.place(glyphs.slash(WHITE, colour), 48, 46, 62))
     else:
         fg = WHITE if kind == "Serving" else "#B5A19B"
         s.add(glyphs.place(glyphs.person(fg, colour), 48, 48, 60))
@@ -291,7 +295,7 @@ def register(cat):
     cat.put("UI/DotDark", dot(PLUM, 0.28), note="page dot")
     cat.put("UI/DotLight", dot(ROSE), note="page dot highlight")
     cat.put("UI/Hand", hand(), pivot=(0.425, 0.95), note="guide pointer; pivot at the fingertip")
-    for kind in ("Served", "Serving", "Waiting"):
+    for kind in ("Served", "Serving", "Waiting", "Left"):
         cat.put("UI/Client" + kind, client_marker(kind), note="customer marker")
     cat.put("UI/BadgeVip", badge(LILAC, lambda s, cx, cy, size: crown_shape(
         cx, cy + size * 0.02, size * 0.56, GOLD, GOLD_RIM)), note="VIP badge")
