@@ -17,8 +17,8 @@ namespace {
 
 using nlohmann::json;
 
-// The levels of the content's days, played from a fresh save.
-constexpr int kLevels = 3;
+// Three whole days: every level of the content, played from a fresh save.
+constexpr int kLevels = 9;
 
 struct Played {
   int status = -1;
