@@ -144,8 +144,6 @@ plat::Routine AutoPlayer::PlayTalk() {
       others.push_back(static_cast<int>(i));
     }
   }
-  Note("DBG cards " + std::to_string(cards.size()) + " right " + std::to_string(right) + " wanted " + wanted);
-  for (const auto& c : ui->chooses) { plat::GameObject* b = ObjectOf(c.button.Get()).Get(); Note(std::string("DBG card ") + (b ? b->Path() : "none") + " active " + (b && b->activeInHierarchy() ? "1" : "0") + " shown " + (ScreenView::Shown(b) ? "1":"0")); }
   if (cards.empty()) {
     co_await WaitStepEnd(GameState::Talk);
     co_return;
