@@ -117,6 +117,7 @@ class Constant {
   static inline const std::string Message_BoltEnd = "BoltEnd";
   static inline const std::string Message_Init = "Init";
   static inline const std::string Message_CloseUnlock = "CloseUnlock";
+  static inline const std::string Message_ChooseSkinItem = "ChooseSkinItem";
   static inline const std::string Message_HideSpinAnim = "HideSpinAnim ";  // ends in a blank
   static inline const std::string Message_TrackEnd = "TrackEnd";
   static inline const std::string Message_ChooseBottle = "ChooseBottle";

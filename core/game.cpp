@@ -17,11 +17,13 @@
 #include "core/game_control.h"
 #include "core/game_manager.h"
 #include "core/script_runner.h"
+#include "core/skin_library.h"
 #include "data/config/config_loader.h"
 #include "data/config/config_references.h"
 #include "data/game_data.h"
 #include "frame/frame_components.h"
 #include "frame/game_system.h"
+#include "frame/haptics.h"
 #include "frame/sound_catalogue.h"
 #include "frame/sound_manager.h"
 #include "platform/assets/sprite_library.h"
@@ -44,6 +46,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/templates.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_rumble.h"
 #include "platform/sdl/sdl_mixer_audio.h"
 #include "platform/ui/ui_components.h"
 #include "platform/view/camera.h"
@@ -79,6 +82,8 @@ void RegisterGameComponents(plat::ComponentRegistry& registry) {
   registry.Register<plat::SceneLighting>("SceneLighting");
   registry.Register<GameManager>("GameManager");
   registry.Register<GameControl>("GameControl");
+  registry.Register<SkinPart>("SkinPart");
+  registry.Register<SkinDress>("SkinDress");
   RegisterScreenComponents(registry);
   RegisterCameraComponents(registry);
   RegisterCustomerComponents(registry);
@@ -96,6 +101,7 @@ Game::~Game() {
   autoplay_.reset();
   if (engine_) engine_->NotifyQuit();
   engine_.reset();  // the renderer goes with the engine, before the window
+  rumble_.reset();
   render_.reset();
   host_.reset();
 }
@@ -161,6 +167,11 @@ void Game::Boot() {
     Frame::GameSystem::SetRandomSourceOverride([draws](std::span<uint8_t> out) {
       for (uint8_t& b : out) b = static_cast<uint8_t>((*draws)() >> 56);
     });
+  }
+  // The haptics play on a real motor where the machine has one; they are counted either way.
+  if (!options_.headless) rumble_ = plat::SdlRumble::Open();
+  if (plat::SdlRumble* motor = rumble_.get()) {
+    Frame::Haptics::SetDevice({[motor](float s) { motor->Play(s); }, [motor] { motor->Stop(); }});
   }
   render_ = std::make_shared<plat::RenderSystem>(host_->TakeRenderer(), !host_->headless());
   render_->SetDrawableSize(host_->drawableWidth(), host_->drawableHeight());

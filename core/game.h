@@ -20,6 +20,7 @@ class Engine;
 class ComponentRegistry;
 class Host;
 class RenderSystem;
+class SdlRumble;
 }  // namespace plat
 
 // Everything the command line can ask of a run.
@@ -116,6 +117,7 @@ class Game {
   std::unique_ptr<plat::DirLock> dataLock_;  // released last, after the store has closed
   std::unique_ptr<plat::Host> host_;
   std::unique_ptr<plat::Engine> engine_;
+  std::unique_ptr<plat::SdlRumble> rumble_;  // the machine's vibration motor, if it has one
   std::shared_ptr<plat::RenderSystem> render_;
   std::unique_ptr<ScriptRunner> script_;
   std::unique_ptr<AutoPlayer> autoplay_;

@@ -82,6 +82,7 @@ void PullDown(plat::Transform* piece) {
 }  // namespace
 
 void GameControl::Deserialize(plat::FieldReader& f) {
+  fromTemplate_ = true;
   f.GetRef("GrindingRod", GrindingRod);
   f.GetRef("Straw", Straw);
   f.GetRef("BottleParents", BottleParents);
@@ -121,6 +122,11 @@ void GameControl::Deserialize(plat::FieldReader& f) {
   f.GetRef("LeftPoint", LeftPoint);
   f.GetRef("RightPoint", RightPoint);
   f.Get("skinsArr", skinsArr);
+  std::vector<std::string> kinds;
+  if (f.Get("skinKinds", kinds)) {
+    if (kinds.size() != SkinMeshs.size()) f.Fail("field \"skinKinds\": one file per tool kind");
+    for (size_t i = 0; i < kinds.size(); ++i) ReadSkinKind(kinds[i], f, SkinMeshs[i], SkinMats[i]);
+  }
   f.Get("flyHeight", flyHeight);
   f.Get("maxCount", maxCount);
   // The scale's heights are the scene's: it may set where fill 0 and each tenth stand.
@@ -156,6 +162,7 @@ void GameControl::Start() {
   if (Frame::SoundManager* sound = Frame::SoundManager::instance()) {
     sound->PlayOnce(Constant::sound.Main01Music, 1.0f, true);
   }
+  if (fromTemplate_) CheckRoom();
   RefreshRoom();
   RefreshClients();
   Frame::Haptics::SetEnabled(GameData::Instance().jsonData.PlayerData.shake);
@@ -163,6 +170,7 @@ void GameControl::Start() {
 
 void GameControl::OnDestroy() {
   Frame::Task::Cancel(fadeTask);
+  Frame::Task::Cancel(rodDropTask_);
   pourSeq.Kill();
   if (CustomerQueue* q = CustomerQueue::Instance()) q->leaveSeq.Kill();
   SingletonMono<GameControl>::OnDestroy();
@@ -201,6 +209,7 @@ void GameControl::Init() {
   if (plat::FractureManager* manager = plat::FractureManager::Find(engine())) {
     engine().scene().Destroy(manager->gameObject());
   }
+  DressWorkingTools();
   GameTime = 0.0f;
   StartTiming = false;
   materialInfo.clear();
@@ -329,50 +338,6 @@ void GameControl::OnEndUI() {
 void GameControl::DisableEndUI() {
   BottleControl* bottle = BottleControl::Instance();
   if (bottle && bottle->body) bottle->body->SetActive(false);
-}
-
-void GameControl::RefreshRoom() {
-  const Player& player = GameData::Instance().jsonData.PlayerData;
-  auto dress = [](std::vector<plat::Ref<plat::GameObject>>& parts, int level) {
-    for (size_t i = 0; i < parts.size(); ++i) {
-      Show(parts[i].Get(), static_cast<int>(i) + 1 == level);
-    }
-  };
-  dress(desks, player.desk);
-  dress(fornitures, player.furniture);
-  dress(decors, player.decor);
-}
-
-void GameControl::UpgradeRoom(int index) {
-  RefreshRoom();
-  const Player& player = GameData::Instance().jsonData.PlayerData;
-  std::vector<plat::Ref<plat::GameObject>>& parts =
-      index == 0 ? desks : (index == 1 ? fornitures : decors);
-  const int level = index == 0 ? player.desk : (index == 1 ? player.furniture : player.decor);
-  if (level < 1 || level > static_cast<int>(parts.size())) return;
-  plat::GameObject* part = parts[level - 1].Get();
-  if (!part) return;
-  part->SetActive(true);
-  plat::Transform* t = part->transform();
-  if (t->childCount() == 0) {
-    plat::Log::Error("家具：" + part->name() + "不存在子物体，无法播放特效");
-    return;
-  }
-  std::vector<plat::Ref<plat::GameObject>> effects;
-  for (int i = 0; i < t->childCount(); ++i) {
-    if (plat::Transform* fx = ChildAt(t->GetChild(i), 0)) {
-      fx->gameObject()->SetActive(true);
-      effects.emplace_back(fx->gameObject());
-    }
-  }
-  Frame::Task::After(2.0f, [effects] {
-    for (const auto& fx : effects) Show(fx.Get(), false);
-  });
-}
-
-void GameControl::ShowSkinCamera(bool show) {
-  if (show) SkinFirstEnter = true;
-  Show(SkinCamera.Get(), show);
 }
 
 RoleControl* GameControl::First() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/role_type.h"
+#include "core/skin_library.h"
 #include "data/config/config_records.h"
 #include "data/game_state.h"
 #include "frame/singleton_mono.h"
@@ -41,7 +42,9 @@ enum class SkinState { Plat = 0, Hammer = 1, Rod = 2 };
 // "clientParents", "fade", "coinUI", "showPos", "desks", "fornitures", "decors", "butterfly",
 // "happyFx", "sadFx", "endFx", "fxParent", "LiquidPartic", "BottleEffect", "Celebrate",
 // "Tutorial", "RawMaterialPoss", "FragranceBottles", "materials", "yamoboani", "Bottles",
-// "controlPoint", "flyHeight", "maxCount", "LeftPoint", "RightPoint", "skinsArr".
+// "controlPoint", "flyHeight", "maxCount", "LeftPoint", "RightPoint", "skinsArr"; "skinKinds"
+// (the files of the plate's, the hammer's and the rod's skin models and materials, in that
+// order, read into SkinMeshs and SkinMats).
 class GameControl : public Frame::SingletonMono<GameControl> {
  public:
   OLF_COMPONENT(GameControl)
@@ -75,10 +78,12 @@ class GameControl : public Frame::SingletonMono<GameControl> {
   std::vector<plat::Ref<plat::Transform>> Bottles;
   plat::Ref<plat::Transform> controlPoint;
   plat::Ref<plat::Transform> LeftPoint, RightPoint;
-  std::vector<std::string> skinsArr;  // skin icon sprite paths
+  std::vector<std::string> skinsArr;      // skin icon sprite paths
+  std::array<SkinMeshDate, 3> SkinMeshs;  // by SkinState
+  std::array<SkinMatDate, 3> SkinMats;    // by SkinState
 
   // Level state.
-  SkinState skinState = SkinState::Plat;
+  ::SkinState skinState = ::SkinState::Plat;
   std::vector<plat::Ref<MarkMaterial>> materialInfo;
   int brokenCount = 0;
   float needBroken = 0.0f;  // not read
@@ -127,10 +132,35 @@ class GameControl : public Frame::SingletonMono<GameControl> {
   // The end screen closed: the finished bottle is put away.
   void DisableEndUI();
 
-  // Room and skins.
+  // Room: exactly the object of the player's level of each store line shows.
   void RefreshRoom();
+  // A level just bought (0 desk, 1 furniture, anything else decoration): shown with a sparkle.
   void UpgradeRoom(int index);
+  // Shows the first child (the effect) of every child of trans and hides them after time s.
+  void PlayChildrenFx(plat::Transform* trans, float time);
+  // Stops the start with a table error when a store line reaches more levels than the scene
+  // has room objects for.
+  void CheckRoom();
+  static constexpr float kUpgradeFxSeconds = 2.0f;
+
+  // Skins. The skin stage (SkinCamera) is on while the skin screen is open.
   void ShowSkinCamera(bool show);
+  // The tool kind on the skin stage; setting it moves the skin camera to that kind's pose.
+  ::SkinState SkinState() const { return skinState; }
+  void SetSkinState(::SkinState state);
+  // After a kind change: the hammer shows only on its own pose; the rod drops into place.
+  void HideSkin();
+  // Dresses the display model of type (0 plate, 1 hammer, 2 rod) in that mesh and material.
+  void ChangeSkin(int type, const std::string& meshName, const std::string& materialName);
+  // The first mesh or material of that name in the kind's list, or none.
+  const SkinMesh* GetMesh(int type, const std::string& meshName) const;
+  const SkinMat* GetMat(int type, const std::string& matName) const;
+  // Dresses the working plate, hammer and rod in the skins the player wears.
+  void DressWorkingTools();
+  // The skin row worn for kind type, the kind's starting skin when the save names none of
+  // that kind (a damaged save); null only when the table lacks even that.
+  static const Skin* WornSkin(int type);
+  static constexpr float kRodDropSeconds = 0.8f;
 
   // Customers (forwarded to the customer queue and reactions).
   RoleControl* First() const;
@@ -200,6 +230,15 @@ class GameControl : public Frame::SingletonMono<GameControl> {
 
  private:
   void StepIdle(float dt);
+  // Puts the named mesh and material on a tool's model holder; a name the kind lacks keeps
+  // that part of the look and logs one line.
+  void DressTool(plat::Transform* holder, int type, const std::string& meshName,
+                 const std::string& materialName);
+  std::shared_ptr<Frame::Task> rodDropTask_;
+  bool fromTemplate_ = false;  // made from the scene's data, which must hold the room
+  // The room objects of store line index (0 desk, 1 furniture, 2 decoration) and its level.
+  std::vector<plat::Ref<plat::GameObject>>& RoomPart(int index);
+  static int RoomLevel(int index);
   GameState state_ = GameState::Enter;
   plat::Ref<plat::Button> tutorialTarget_;
   bool tutorialFix_ = false;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "data/game_data.h"
+#include "frame/get_phone_info_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/scene/game_object.h"
@@ -47,6 +49,12 @@ void InstallServices(plat::Engine& engine, const std::filesystem::path& dataDir,
   analyse->DevKey_Googleplay = settings.DevKey_Googleplay;
 
   scene.CreateObject("SocialSdkStarter", root->transform())->AddComponent<SocialSdkStarter>();
+
+  Frame::GetPhoneInfoManager::Settings device;
+  device.dataDir = dataDir;
+  device.storePage = settings.storePage;
+  device.shake = [] { return GameData::Instance().jsonData.PlayerData.shake; };
+  Frame::GetPhoneInfoManager::Configure(device);
 }
 
 void RegisterServiceComponents(plat::ComponentRegistry& registry) {

@@ -19,6 +19,13 @@ bool AllOf(const std::string& s, size_t length, bool (*ok)(unsigned char)) {
 bool KeyChar(unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; }
 bool LowerHex(unsigned char c) { return std::isdigit(c) || (c >= 'a' && c <= 'f'); }
 bool AlphaNum(unsigned char c) { return std::isalnum(c) != 0; }
+bool HostChar(unsigned char c) { return std::isalnum(c) || c == '.' || c == '-'; }
+bool PackageChar(unsigned char c) { return std::isalnum(c) || c == '.' || c == '_'; }
+
+bool Only(const std::string& s, bool (*ok)(unsigned char)) {
+  return !s.empty() && std::all_of(s.begin(), s.end(),
+                                   [ok](char c) { return ok(static_cast<unsigned char>(c)); });
+}
 
 void CheckShape(const std::string& value, const char* field, size_t length,
                 bool (*ok)(unsigned char)) {
@@ -92,6 +99,17 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& file) {
   Read(house, "loadSeconds", s.loadSeconds);
   Read(house, "rewardedSeconds", s.rewardedSeconds);
   Read(house, "interstitialSeconds", s.interstitialSeconds);
+
+  std::string host, package;
+  const auto& store = section("storePage");
+  Read(store, "host", host);
+  Read(store, "packageId", package);
+  // Built from checked parts only, so the address is one plain argument for the opener.
+  if (Only(host, HostChar) && Only(package, PackageChar)) {
+    s.storePage = "https://" + host + "/store/apps/details?id=" + package;
+  } else if (!host.empty() || !package.empty()) {
+    plat::Log::Warning("services.json: storePage does not have the expected form");
+  }
 
   CheckShape(s.sdkKey, "sdkKey", 86, KeyChar);
   CheckShape(s.interstitialAdUnitId, "interstitialAdUnitId", 16, LowerHex);

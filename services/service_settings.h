@@ -14,6 +14,9 @@ struct ServiceSettings {
   float loadSeconds = 0.5f;          // how long the house ad takes to load
   float rewardedSeconds = 5.0f;      // countdown of a rewarded house ad
   float interstitialSeconds = 3.0f;  // countdown of an interstitial house ad
+  // The game's page in the store: https://<storeHost>/store/apps/details?id=<packageId>, or ""
+  // when either is missing or has a character a host or a package name cannot have.
+  std::string storePage;
 
   // Reads the file; a missing or malformed file logs one line and leaves the defaults (no
   // keys). Values of the wrong shape are logged by field name, never by value.

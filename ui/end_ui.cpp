@@ -20,8 +20,7 @@
 #include "services/ad_video_play.h"
 #include "services/game_analytics.h"
 #include "services/game_system.h"
-#include "tools/coin_fly_3d.h"
-#include "tools/coin_ui.h"
+#include "ui/coin_flight.h"
 #include "ui/ref_list.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text.h"
@@ -362,28 +361,9 @@ void EndUI::RollInterstitial(bool allowed) {
   }
 }
 
-plat::Transform* EndUI::CoinParent() const {
-  GameControl* gc = GameControl::Instance();
-  if (plat::GameObject* counter = gc ? gc->coinUI.Get() : nullptr) return counter->transform();
-  CoinUI* ui = CoinUI::Instance();
-  return ui ? ui->transform() : nullptr;
-}
-
-plat::Vec3 EndUI::CoinTarget() const {
-  plat::Transform* counter = CoinParent();
-  if (!counter) return plat::Vec3(0.0f);
-  // The coins land on the counter's icon when it has one.
-  if (auto* ui = counter->gameObject()->GetComponent<CoinUI>()) {
-    if (plat::Image* icon = ui->coinImg.Get()) return icon->transform()->position();
-  }
-  return counter->position();
-}
-
 void EndUI::FlyCoins(plat::Transform* from, int count, int amount) {
-  CoinFly3D* fly = CoinFly3D::Instance();
-  if (!fly) return;
   const plat::Vec3 born = from ? from->position() : transform()->position();
-  fly->FlyUI(data, kCoinPath, count, born, CoinTarget(), CoinParent(), amount);
+  FlyCoinsToCounter(data, count, born, amount);
 }
 
 void EndUI::LevelReward(bool video) {

@@ -137,7 +137,6 @@ class EndUI : public UIBase {
   void ClickStepNext();
   void ClickPerfumeOk();
 
-  static constexpr const char* kCoinPath = "Prefabs/UI/Dollar";
   static constexpr float kBarSeconds = 0.6f;
 
   void Deserialize(plat::FieldReader& fields) override;
@@ -150,8 +149,6 @@ class EndUI : public UIBase {
 
  private:
   // Where reward coins land and the object they fly under: the coin counter.
-  plat::Transform* CoinParent() const;
-  plat::Vec3 CoinTarget() const;
   // The interstitial roll of a collected reward; allowed is the extra condition of the caller.
   void RollInterstitial(bool allowed);
   void FlyCoins(plat::Transform* from, int count, int amount);

@@ -14,6 +14,7 @@
 #include "ui/skin_ui.h"
 #include "ui/ui_base.h"
 #include "ui/ui_text.h"
+#include "ui/unlock_panel.h"
 
 void RegisterScreenComponents(plat::ComponentRegistry& registry) {
   registry.Register<UIBase>("UIBase");
@@ -23,7 +24,9 @@ void RegisterScreenComponents(plat::ComponentRegistry& registry) {
   registry.Register<CommonUI>("CommonUI");
   registry.Register<ShopUI>("ShopUI");
   registry.Register<SkinUI>("SkinUI");
+  registry.Register<SkinItem>("SkinItem");
   registry.Register<BoxUI>("BoxUI");
+  registry.Register<UnlockPanel>("UnlockPanel");
   registry.Register<GameUI>("GameUI");
   registry.Register<QTEButton>("QTEButton");
   registry.Register<EndUI>("EndUI");

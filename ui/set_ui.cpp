@@ -3,6 +3,7 @@
 #include "core/constant.h"
 #include "data/game_data.h"
 #include "frame/game_system.h"
+#include "frame/haptics.h"
 #include "frame/sound_manager.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/templates.h"
@@ -86,7 +87,8 @@ void SetUI::ClickSound() {
 void SetUI::ClickShake() {
   Player& p = GameData::Instance().jsonData.PlayerData;
   p.shake = Flip(shake.Get());
-  // HAPTICS: no haptics library yet; its global switch is to follow p.shake here.
+  // At once: the game's pulses stop with the switch, not only after a restart.
+  Frame::Haptics::SetEnabled(p.shake);
   GameData::Instance().SaveJson();
 }
 

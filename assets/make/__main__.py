@@ -28,7 +28,7 @@ from make.templates import ASSETS, OUT_VARIABLE  # noqa: E402
 # Kept by hand, in the compact form; every other content file comes from a generator.
 HAND_KEPT = ["prefabs/UI/*.json", "scene/*.json", "anim/UI/*.json"]
 # What the generators and the layout make; a file here that nothing makes is stale.
-MADE = ["prefabs/**/*.json", "anim/**/*.json", "scene/*.json", "sprites/**/*.svg",
+MADE = ["prefabs/**/*.json", "anim/**/*.json", "scene/**/*.json", "sprites/**/*.svg",
         "sprites/slices.json", "sprites/README.md"]
 SPRITE_MARK = "<!-- made by make_sprites.py -->"
 

@@ -168,3 +168,35 @@ def controller(default, states):
     """An animator controller; shared ones are written to anim/<Name>.json and named by
     "<Name>" in an Animator's "controller" field."""
     return {"default": default, "states": states}
+
+
+# ---------------------------------------------------------------- tool skins
+
+def skin_part(name, kind, slot, look, pos=None, rot=None, scale=None, **fields):
+    """One mesh of a skin's model; slot names which colour of the skin's material it wears
+    ("body", "accent", ...). look is what it shows before a skin is put on."""
+    n = part(name, kind, look, pos, rot, scale, **fields)
+    n["components"].append(component("SkinPart", slot=slot))
+    return n
+
+
+def write_skin_kind(kind, meshes, materials, table_type):
+    """Writes each skin model of one tool kind (Prefabs/Skins/<name>) and the kind's list of
+    models and materials (scene/skins/<kind>.json). meshes: {name: root node}; materials:
+    {name: {slot: look}}. Every name the skin table gives this kind must be made here."""
+    for row in load_table("Skin"):
+        if row["Type"] != table_type:
+            continue
+        for field, made in (("MeshName", meshes), ("MaterialName", materials)):
+            if row[field] not in made:
+                raise SystemExit("Skin.json row %d: %s \"%s\" is not made for %s" % (
+                    row["Id"], field, row[field], kind))
+    for name, root in meshes.items():
+        root["name"] = name
+        write("prefabs/Skins/%s.json" % name, root)
+    write("scene/skins/%s.json" % kind, {
+        "meshes": [{"name": n, "template": "Prefabs/Skins/" + n} for n in meshes],
+        "materials": [{"name": n, "looks": {slot: dict(look if isinstance(look, dict)
+                                                      else {"color": look})
+                                            for slot, look in looks.items()}}
+                      for n, looks in materials.items()]})

@@ -27,8 +27,8 @@ MeshData MeshShape::Build() const {
 
 void MeshShape::Deserialize(FieldReader& r) {
   r.Get("shape", shape);
-  static const char* kShapes[] = {"Box", "RoundedBox", "Cylinder", "Lathe",
-                                  "Sphere", "Capsule", "Torus"};
+  static const char* kShapes[] = {"Box",    "RoundedBox", "Cylinder", "Lathe",
+                                  "Sphere", "Capsule",    "Torus"};
   bool known = false;
   for (const char* s : kShapes) known = known || shape == s;
   if (!known) r.Fail("unknown shape \"" + shape + "\"");
@@ -87,12 +87,7 @@ void MeshCache::ReleaseUnused(Renderer& renderer) {
   }
 }
 
-void MeshRenderer::Deserialize(FieldReader& f) {
-  if (const nlohmann::json* m = f.Raw("mesh")) {
-    FieldReader r(*m, f.context(), "mesh");
-    shape.Deserialize(r);
-    r.Finish();
-  }
+void ReadMaterial(FieldReader& f, Material& material) {
   f.Get("color", material.baseColor);
   f.Get("shininess", material.shininess);
   f.Get("specular", material.specular);
@@ -101,14 +96,29 @@ void MeshRenderer::Deserialize(FieldReader& f) {
   std::vector<std::string> flags;
   if (f.Get("flags", flags)) {
     for (const auto& name : flags) {
-      if (name == "unlit") material.flags |= kMaterialUnlit;
-      else if (name == "doubleSided") material.flags |= kMaterialDoubleSided;
-      else if (name == "glass") material.flags |= kMaterialGlassHighlight;
-      else if (name == "noShadowCast") material.flags |= kMaterialNoShadowCast;
-      else if (name == "noShadowReceive") material.flags |= kMaterialNoShadowReceive;
-      else f.Fail("unknown material flag \"" + name + "\"");
+      if (name == "unlit")
+        material.flags |= kMaterialUnlit;
+      else if (name == "doubleSided")
+        material.flags |= kMaterialDoubleSided;
+      else if (name == "glass")
+        material.flags |= kMaterialGlassHighlight;
+      else if (name == "noShadowCast")
+        material.flags |= kMaterialNoShadowCast;
+      else if (name == "noShadowReceive")
+        material.flags |= kMaterialNoShadowReceive;
+      else
+        f.Fail("unknown material flag \"" + name + "\"");
     }
   }
+}
+
+void MeshRenderer::Deserialize(FieldReader& f) {
+  if (const nlohmann::json* m = f.Raw("mesh")) {
+    FieldReader r(*m, f.context(), "mesh");
+    shape.Deserialize(r);
+    r.Finish();
+  }
+  ReadMaterial(f, material);
 }
 
 }  // namespace plat

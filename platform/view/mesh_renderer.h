@@ -60,6 +60,10 @@ class MeshCache {
   std::unordered_map<const MeshData*, std::pair<std::weak_ptr<const MeshData>, MeshId>> custom_;
 };
 
+// Reads the look fields of a template ("color", "shininess", "specular", "emission", "opacity",
+// "flags") into m; fields left out keep m's values.
+void ReadMaterial(FieldReader& fields, Material& m);
+
 // Draws a procedural mesh with a material.
 // Template fields: "mesh" (above), "color", "shininess", "specular", "emission", "opacity",
 // "flags" (list of "unlit", "doubleSided", "glass", "noShadowCast", "noShadowReceive").

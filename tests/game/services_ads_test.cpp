@@ -419,7 +419,24 @@ TEST(ServiceSettingsTest, TheShippedFileHoldsKeysOfTheExpectedForm) {
   EXPECT_EQ(s.rewardedAdUnitId.size(), 16u);
   EXPECT_EQ(s.DevKey_Googleplay.size(), 22u);
   EXPECT_FALSE(s.networkName.empty());
+  EXPECT_EQ(s.storePage, "https://play.google.com/store/apps/details?id=com.olfactra.perfumeshop");
   EXPECT_FALSE(log.Contains("expected form")) << "every value has its form";
+}
+
+TEST(ServiceSettingsTest, AStorePageOfUnexpectedPartsIsLeftEmpty) {
+  testsupport::TempDir dir;
+  struct Case {
+    const char* host;
+    const char* package;
+  };
+  for (const Case& c : {Case{"evil.example; rm -rf ~", "com.a"}, Case{"play.google.com", "a b"},
+                        Case{"play.google.com", "com.a&x=$(id)"}, Case{"", "com.a"}}) {
+    const auto file = dir.path() / "services.json";
+    std::ofstream(file) << Json{{"storePage", {{"host", c.host}, {"packageId", c.package}}}}.dump();
+    testsupport::LogCapture log;
+    EXPECT_EQ(ServiceSettings::Load(file).storePage, "") << c.host << " " << c.package;
+    EXPECT_TRUE(log.Contains("storePage does not have the expected form"));
+  }
 }
 
 }  // namespace

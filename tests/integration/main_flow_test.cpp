@@ -49,16 +49,6 @@ class MainFlowTest : public testsupport::RunningGameTest {
     AnswerConsent(true);
   }
   GameControl* control() { return GameControl::Instance(); }
-  std::vector<Json> Events(const std::string& type) {
-    std::vector<Json> out;
-    std::ifstream in(dir.path() / "analytics.jsonl");
-    std::string line;
-    while (std::getline(in, line)) {
-      Json j = Json::parse(line, nullptr, false);
-      if (!j.is_discarded() && j.value("type", "") == type) out.push_back(j);
-    }
-    return out;
-  }
 };
 
 TEST_F(MainFlowTest, StartSendsOneStartEventAndOpensTheLevelScreenInTalk) {

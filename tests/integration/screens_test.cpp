@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "data/game_data.h"
 #include "frame/game_system.h"
+#include "frame/haptics.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
@@ -78,6 +79,23 @@ TEST_F(ScreensTest, TheSoundSwitchIsSavedAndStillOffAfterARestart) {
   EXPECT_FALSE(Shown("SetUI/Panel/SoundRow/Sound/On"));
 }
 
+TEST_F(ScreensTest, TheVibrationSwitchTakesEffectAtOnce) {
+  Boot();
+  using Frame::Haptics;
+  Tap("MainUI/Top/SetBtn");
+  Seconds(0.5f);
+  Tap("SetUI/Panel/ShakeRow/Shake");
+  EXPECT_FALSE(player().shake);
+  EXPECT_FALSE(Haptics::Enabled()) << "off now, not after a restart";
+  const auto taps = Haptics::Count(Haptics::Pulse::SoftImpact);
+  Haptics::SoftImpact();
+  EXPECT_EQ(Haptics::Count(Haptics::Pulse::SoftImpact), taps);
+  Tap("SetUI/Panel/ShakeRow/Shake");
+  EXPECT_TRUE(Haptics::Enabled());
+  Haptics::SoftImpact();
+  EXPECT_EQ(Haptics::Count(Haptics::Pulse::SoftImpact), taps + 1);
+}
+
 TEST_F(ScreensTest, SwitchingTheLanguageChangesTheShownTexts) {
   Boot(Language::En);
   plat::Text* start = Find("MainUI/Bottom/StartBtn/Label")->GetComponent<plat::Text>();
@@ -128,6 +146,7 @@ TEST_F(ScreensTest, TheStoreOpensOnlyAfterTheMainScreenHasLeftAndItsBackButtonRe
   EXPECT_TRUE(Shown("ShopUI"));
   EXPECT_FALSE(Shown("MainUI"));
   EXPECT_EQ(UIManager::Instance()->panelStack.size(), 1u);
+  Seconds(1.3f);  // its buttons take taps once the camera has flown over the shop
   Tap("ShopUI/CloseBtn");
   Seconds(0.5f);
   EXPECT_TRUE(Shown("MainUI"));
@@ -161,6 +180,7 @@ TEST_F(ScreensTest, EscapeLeavesTheStoreAndTheLevelScreenOnlyWhileTheirBackButto
   Tap("MainUI/Bottom/ShopBtn");
   Seconds(0.5f);
   ASSERT_EQ(TopScreen(), "ShopUI");
+  Seconds(1.3f);  // its buttons take taps once the camera has flown over the shop
   Escape();
   Seconds(0.5f);
   EXPECT_EQ(TopScreen(), "MainUI");

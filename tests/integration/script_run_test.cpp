@@ -167,6 +167,7 @@ TEST(ScriptRunTest, LevelsPlayedByTouchReachTheEndScreenAndSaveTheirReward) {
   };
   const Case cases[] = {
       {"level_one.txt", 1, 1, 2, 1},
+      {"level_two.txt", 2, 1, 3, 1},
       {"level_three.txt", 3, 1, 4, 2},  // the last of day 1: the day's reward too
       {"level_four.txt", 4, 2, 5, 2},   // the VIP, with the water drops
   };
@@ -201,6 +202,51 @@ TEST(ScriptRunTest, LevelsPlayedByTouchReachTheEndScreenAndSaveTheirReward) {
     EXPECT_EQ(player["day"], c.nextDay);
     EXPECT_GT(player["gold"].get<int>(), 0) << "the level's reward";
   }
+}
+
+// From a fresh save, levels 1 to 5 played by touch, one script after another as a player goes
+// on from level to level; level 5 ends on the chest screen with the first visit's guide and
+// three keys, the keys open three chests, and the way out leads to level 6's customer.
+TEST(ScriptRunTest, FiveLevelsFromAFreshSaveEndOnTheChestsAndTheVisitLeadsToTheNextLevel) {
+  testsupport::TempDir dir;
+  const auto d = dir.path();
+  std::ofstream all(d / "all.txt");
+  for (const char* fixture : {"level_one.txt", "level_two.txt", "level_three.txt", "level_four.txt",
+                              "level_five.txt", "chest_visit.txt"}) {
+    std::ifstream in(std::string(OLFACTRA_FIXTURES) + "/" + fixture);
+    const bool last = std::string(fixture) == "chest_visit.txt";
+    for (std::string line; std::getline(in, line);) {
+      // One run: the levels' own stops and their dumps of each end screen are left out.
+      if (!last && (line == "quit" || line == "dump end.json" || line == "dump main.json"))
+        continue;
+      all << line << "\n";
+    }
+  }
+  all.close();
+  Result r = testsupport::RunProgram("cd " + d.string() + " && " + std::string(OLFACTRA_BINARY) +
+                                     " --headless --seed 3 --data-dir " + (d / "data").string() +
+                                     " --script " + (d / "all.txt").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto shown = [](const nlohmann::json& tree, const std::string& path) {
+    const auto* n = Node(tree, path);
+    return n && (*n)["active"].get<bool>();
+  };
+  const auto guide = Load(d / "guide.json");
+  EXPECT_TRUE(shown(guide, "Canvas/UIPanel/BoxUI")) << "level 5 ends on the chests";
+  EXPECT_TRUE(shown(guide, "Canvas/UIPanel/BoxUI/Guide")) << "with the first visit's guide";
+  const auto opened = Load(d / "opened.json");
+  for (int i : {1, 2, 4}) {
+    const std::string chest = "Canvas/UIPanel/BoxUI/Chests/Box" + std::to_string(i);
+    EXPECT_TRUE(shown(opened, chest + "/Prize")) << chest;
+    EXPECT_FALSE(shown(opened, chest + "/Chest")) << chest;
+  }
+  EXPECT_TRUE(shown(opened, "Canvas/UIPanel/BoxUI/WatchPanel")) << "the keys are spent";
+  EXPECT_TRUE(shown(Load(d / "main.json"), "Canvas/UIPanel/MainUI"));
+  EXPECT_TRUE(shown(Load(d / "next.json"), "Canvas/UIPanel/GameUI")) << "level 6 starts";
+  const auto player = SavedPlayer(d / "data");
+  EXPECT_EQ(player["level"], 6);
+  EXPECT_EQ(player["key"], 0);
+  EXPECT_EQ(player["guideChest"], true);
 }
 
 // In a window (offscreen here), a screenshot on the last line is written, and one that cannot

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "core/game.h"
 #include "data/game_data.h"
@@ -82,6 +85,18 @@ class RunningGameTest : public ::testing::Test {
     Player saved = player();
     GameData::Instance().jsonData = copy;
     return saved;
+  }
+
+  // The analytics events of one type logged so far in this data folder, in order.
+  std::vector<nlohmann::json> Events(const std::string& type) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(dir.path() / "analytics.jsonl");
+    std::string line;
+    while (std::getline(in, line)) {
+      nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+      if (!j.is_discarded() && j.value("type", "") == type) out.push_back(j);
+    }
+    return out;
   }
 
   TempDir dir;

@@ -10,8 +10,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-from make.templates import (controller, curve, node, rect, rounded, shape, state, view,  # noqa: E402
-                            write)
+from make.templates import (controller, curve, node, rect, rounded, shape,  # noqa: E402
+                            skin_part, state, view, write, write_skin_kind)
 
 
 SEEDS = iter(range(11, 100000, 7))
@@ -282,11 +282,8 @@ def walls(name, count, height=0.12, inner=DISH_R + 0.002, thick=0.06):
 HINGE = [-DISH_R, 0.04, 0]
 OFF = [-h for h in HINGE]
 tilt = node("Tilt", HINGE, comps=[{"type": "Rigidbody", "isKinematic": True, "mass": 2.0}], children=[
-    node("Dish", OFF, comps=[view(dish, "#FBF8F4", shininess=70, specular=0.55,
-                                  flags=["doubleSided"])]),
-    node("Rim", [OFF[0], OFF[1] + 0.044, 0],
-         comps=[view(shape("Torus", radius=0.229, minor=0.004, segments=24, rings=4), "#F2C14E",
-                     shininess=60, specular=0.6, flags=["noShadowCast"])]),
+    # The worn skin's model: the dish, its rim and what dresses it.
+    node("Look", OFF, children=[{"template": "Prefabs/Skins/Plate_Round"}]),
     # Thick below the dish, so small fragments do not slip through it.
     node("Base", [OFF[0], OFF[1] - 0.022, 0],
          comps=[{"type": "MeshCollider", "mesh": shape("Cylinder", radius=DISH_R - 0.01,
@@ -347,3 +344,59 @@ stage = node("MaterialStage", children=[
     node("Catch", [0, -0.1, 0], comps=[{"type": "BoxCollider", "size": [12, 0.1, 12]}]),
 ])
 write("prefabs/Tools/MaterialStage.json", stage)
+
+
+# ---------------------------------------------------------------- plate skins
+# In the dish's space: its foot at the origin, its lip at radius DISH_R.
+def dish_and_band(look):
+    return [skin_part("Dish", "Lathe", "body", look["body"], flags=["doubleSided"],
+                      segments=dish["segments"], profile=dish["profile"]),
+            skin_part("Band", "Torus", "trim", look["trim"], [0, 0.026, 0], radius=0.175,
+                      minor=0.004, segments=24, rings=4, flags=["noShadowCast"])]
+
+
+def plate_round(look):
+    return node("Plate_Round", children=dish_and_band(look) + [
+        skin_part("Rim", "Torus", "accent", look["accent"], [0, 0.044, 0], radius=0.229,
+                  minor=0.005, segments=24, rings=4, flags=["noShadowCast"])])
+
+
+def plate_scallop(look):
+    """A ring of round beads for a scalloped edge."""
+    beads = [skin_part("Bead%d" % (k + 1), "Sphere", "accent", look["accent"],
+                       [0.232 * math.cos(a), 0.044, 0.232 * math.sin(a)], radius=0.02,
+                       segments=8, rings=5)
+             for k, a in enumerate(2 * math.pi * i / 18 for i in range(18))]
+    return node("Plate_Scallop", children=dish_and_band(look) + beads)
+
+
+def plate_lotus(look):
+    """The dish held in a cup of petals."""
+    petals = []
+    for k in range(8):
+        a = 360.0 * k / 8
+        r = math.radians(a)
+        petals.append(skin_part("Petal%d" % (k + 1), "Sphere", "accent", look["accent"],
+                                [0.25 * math.sin(r), 0.06, 0.25 * math.cos(r)], rot=[-35, a, 0],
+                                scale=[0.5, 0.14, 1.0], radius=0.1, segments=12, rings=6))
+    return node("Plate_Lotus", children=dish_and_band(look) + petals)
+
+
+def glossy(colour, shine=70, spec=0.55, emission="#000000"):
+    return dict(color=colour, shininess=shine, specular=spec, emission=emission)
+
+
+PLATE_LOOKS = {
+    "Plate_Porcelain": dict(body=glossy("#FBF8F4"), accent=glossy("#F2C14E", 60, 0.6),
+                            trim=glossy("#6E9BDB", 40, 0.3)),
+    "Plate_Marble": dict(body=glossy("#CBC1BB", 48, 0.4), accent=glossy("#857A73", 40, 0.3),
+                         trim=glossy("#B9ADA4", 30, 0.2)),
+    "Plate_Gold": dict(body=glossy("#F2C14E", 90, 0.9, "#2A1C06"), accent=glossy("#C9922B", 80, 0.8),
+                       trim=glossy("#FFE9A8", 60, 0.6)),
+    "Plate_Jade": dict(body=glossy("#8FD6B0", 80, 0.7), accent=glossy("#F2A7C6", 40, 0.3),
+                       trim=glossy("#5FAE88", 60, 0.5)),
+}
+porcelain = PLATE_LOOKS["Plate_Porcelain"]
+write_skin_kind("Plate", {"Plate_Round": plate_round(porcelain),
+                          "Plate_Scallop": plate_scallop(porcelain),
+                          "Plate_Lotus": plate_lotus(porcelain)}, PLATE_LOOKS, 0)

@@ -6,7 +6,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-from make.templates import controller, curve, mesh, node, state, write  # noqa: E402
+from make.templates import (controller, curve, lathe, mesh, node, skin_part, state,  # noqa: E402
+                            write, write_skin_kind)
 
 
 # ---------------------------------------------------------------- hammer
@@ -56,22 +57,80 @@ hammer = node("HammerRig", children=[
          "collider": "Hammer/Pivot/Head", "hammerHorSpeed": 0.002, "hammerVerSpeed": -0.001},
     ], children=[
         node("Pivot", pos=[0, 0, GRIP], rot=[RAISED, 0, 0], children=[
-            node("Handle", pos=[0, 0, -0.14], rot=[90, 0, 0],
-                 comps=[mesh("Cylinder", WOOD, radius=0.017, height=0.3, segments=14, specular=0.1)]),
-            node("Grip", pos=[0, 0, 0.0], rot=[90, 0, 0],
-                 comps=[mesh("Capsule", WOOD_DARK, radius=0.021, height=0.1, segments=14, specular=0.1)]),
             node("Head", pos=[0, 0, -GRIP], comps=[
                 {"type": "SphereCollider", "radius": 0.065, "isTrigger": True},
             ], children=[
-                node("Mesh", rot=[0, 0, 90], comps=[
-                    mesh("Capsule", METAL, radius=0.042, height=0.17, segments=18, shininess=64,
-                         specular=0.7)]),
-                node("Band", rot=[0, 0, 90], comps=[
-                    mesh("Cylinder", WOOD_DARK, radius=0.045, height=0.03, segments=18)]),
+                # The worn skin's model: the head at the origin, the handle up to the grip.
+                node("Look", children=[{"template": "Prefabs/Skins/Hammer_Mallet"}]),
             ]),
         ]),
     ]),
 ])
+
+
+# ---------------------------------------------------------------- hammer skins
+# In the head's space: the head at the origin, the handle along +Z up to the grip at GRIP.
+def hammer_handle(look):
+    return [
+        skin_part("Handle", "Cylinder", "handle", look["handle"], [0, 0, GRIP / 2 + 0.01],
+                  rot=[90, 0, 0], radius=0.017, height=GRIP, segments=14),
+        skin_part("Grip", "Capsule", "grip", look["grip"], [0, 0, GRIP], rot=[90, 0, 0],
+                  radius=0.021, height=0.1, segments=14),
+    ]
+
+
+def hammer_mallet(look):
+    return node("Hammer_Mallet", children=hammer_handle(look) + [
+        skin_part("Head", "Cylinder", "body", look["body"], rot=[0, 0, 90], radius=0.05,
+                  height=0.17, segments=20),
+        skin_part("BandLeft", "Torus", "accent", look["accent"], [-0.062, 0, 0], rot=[0, 0, 90],
+                  radius=0.051, minor=0.009, segments=20, rings=6),
+        skin_part("BandRight", "Torus", "accent", look["accent"], [0.062, 0, 0], rot=[0, 0, 90],
+                  radius=0.051, minor=0.009, segments=20, rings=6),
+    ])
+
+
+def hammer_round(look):
+    """A candy ball on a stick, wound with stripes."""
+    stripes = [skin_part("Stripe%d" % (k + 1), "Torus", "accent", look["accent"],
+                         rot=[tilt, turn, 0], radius=0.063, minor=0.01, segments=24, rings=6)
+               for k, (tilt, turn) in enumerate(((30, 0), (30, 120), (30, 240)))]
+    return node("Hammer_Round", children=hammer_handle(look) + [
+        skin_part("Head", "Sphere", "body", look["body"], radius=0.065, segments=20, rings=12),
+    ] + stripes)
+
+
+def hammer_star(look):
+    """A five-pointed crystal: two pentagonal slabs turned against each other."""
+    return node("Hammer_Star", children=hammer_handle(look) + [
+        skin_part("Star", "Cylinder", "body", look["body"], rot=[0, 0, 90], radius=0.085,
+                  height=0.06, segments=5),
+        skin_part("Star2", "Cylinder", "body", look["body"], rot=[36, 0, 90], radius=0.085,
+                  height=0.06, segments=5),
+        skin_part("Core", "Sphere", "accent", look["accent"], radius=0.04, segments=12, rings=8),
+    ])
+
+
+def metal(colour, emission="#000000"):
+    return dict(color=colour, shininess=90, specular=0.9, emission=emission)
+
+
+HAMMER_LOOKS = {
+    "Hammer_Oak": dict(body=dict(color=WOOD, specular=0.1), accent=dict(color=WOOD_DARK),
+                       handle=dict(color="#D8AC84", specular=0.1), grip=dict(color=WOOD_DARK)),
+    "Hammer_Copper": dict(body=metal("#E07B4A", "#2A0E04"), accent=metal("#A65A36"),
+                          handle=dict(color=WOOD_DARK, specular=0.1),
+                          grip=dict(color="#3B2A3F", specular=0.2)),
+    "Hammer_Candy": dict(body=dict(color="#FF8FB1", shininess=60, specular=0.5),
+                         accent=dict(color="#FFFFFF", shininess=60, specular=0.5),
+                         handle=dict(color="#FFF6EE", specular=0.3),
+                         grip=dict(color="#E86A92", specular=0.3)),
+    "Hammer_Crystal": dict(body=dict(color="#CDE8FA", opacity=0.85, shininess=120, specular=1.0,
+                                     emission="#1C3850", flags=["glass"]),
+                           accent=dict(color="#B79CE0", emission="#4A3470", shininess=90,
+                                       specular=0.9),
+                           handle=metal("#DDE2EA"), grip=dict(color="#B79CE0", specular=0.4)),
+}
 
 # ---------------------------------------------------------------- grinding stage
 # World placement: the root sits on the counter top where the mortar stands. The mortar's
@@ -136,7 +195,6 @@ mortar_anim = controller("Ideal", [
 ROD_SCALE, ROD_HEIGHT = 0.04, 1.425 - 1.08
 PESTLE = [(0, -6.6), (0.8, -6.45), (1.25, -5.9), (1.3, -5.0), (1.0, -3.6), (0.78, -1.5),
           (0.74, 4.8), (0.95, 6.0), (1.05, 6.9), (0.8, 7.5), (0, 7.65)]
-CERAMIC, CERAMIC_BAND = "#FFF6EE", "#B79CE0"
 
 stage = node("GrindStage", children=[
     node("Mortar", pos=[0, MORTAR_Y, 0], scale=[MORTAR_SCALE] * 3, comps=[
@@ -180,10 +238,115 @@ stage = node("GrindStage", children=[
             {"type": "CapsuleCollider", "radius": 0.0, "height": 0.0},
             {"type": "ColliderHit", "colliderType": 0},
         ]),
-        node("Pestle", comps=[
-            mesh("Lathe", CERAMIC, profile=PESTLE, segments=22, shininess=60, specular=0.55)]),
-        node("Band", pos=[0, 4.4, 0], comps=[
-            mesh("Torus", CERAMIC_BAND, radius=0.78, minor=0.12, segments=24, rings=6)]),
+        # The worn skin's model, in the rod's own scale.
+        node("Look", children=[{"template": "Prefabs/Skins/Rod_Pestle"}]),
+    ]),
+])
+
+
+# ---------------------------------------------------------------- rod skins
+def rod_pestle(look):
+    return node("Rod_Pestle", children=[
+        skin_part("Pestle", "Lathe", "body", look["body"], **lathe(PESTLE, 22)),
+        skin_part("Band", "Torus", "accent", look["accent"], [0, 4.4, 0], radius=0.78, minor=0.12,
+                  segments=24, rings=6),
+    ])
+
+
+SLIM = [(r * 0.72, y) for r, y in PESTLE]
+
+
+def rod_slim(look):
+    """A slender wand with two fine rings and a knob."""
+    return node("Rod_Slim", children=[
+        skin_part("Pestle", "Lathe", "body", look["body"], **lathe(SLIM, 22)),
+        skin_part("RingLow", "Torus", "accent", look["accent"], [0, 3.6, 0], radius=0.56,
+                  minor=0.08, segments=24, rings=6),
+        skin_part("RingHigh", "Torus", "accent", look["accent"], [0, 5.0, 0], radius=0.6,
+                  minor=0.08, segments=24, rings=6),
+        skin_part("Knob", "Sphere", "trim", look.get("trim", look["body"]), [0, 7.8, 0], radius=0.7, segments=14,
+                  rings=8),
+    ])
+
+
+def rod_swirl(look):
+    """The pestle wound with coloured rings from the grip to the head."""
+    slots = ["accent", "trim", "glow"]
+    rings = [skin_part("Swirl%d" % (k + 1), "Torus", slots[k % 3], look.get(slots[k % 3], look["body"]),
+                       [0, y, 0], rot=[16, 40 * k, 0], radius=r, minor=0.3, segments=24, rings=6)
+             for k, (y, r) in enumerate(((-5.2, 1.2), (-3.7, 1.18), (-2.2, 0.98), (-0.7, 0.84),
+                                         (0.8, 0.8), (2.3, 0.8), (3.8, 0.8), (5.3, 0.88)))]
+    return node("Rod_Swirl", children=[
+        skin_part("Pestle", "Lathe", "body", look["body"], **lathe(PESTLE, 22))] + rings)
+
+
+ROD_LOOKS = {
+    "Rod_Granite": dict(body=dict(color="#A9A2A6", shininess=18, specular=0.15),
+                        accent=dict(color="#6F676C", specular=0.1)),
+    "Rod_Bamboo": dict(body=dict(color="#9CCB6B", shininess=30, specular=0.2),
+                       accent=dict(color="#5E8F3A", specular=0.1)),
+    "Rod_Silver": dict(body=metal("#DDE2EA"), accent=metal("#A9B2C0"),
+                       trim=metal("#F2C14E", "#2A1C06")),
+    "Rod_Rainbow": dict(body=dict(color="#FFF6EE", shininess=60, specular=0.5),
+                        accent=dict(color="#E86A92", specular=0.4),
+                        trim=dict(color="#F2C14E", specular=0.5),
+                        glow=dict(color="#7FD1B9", specular=0.4)),
+}
+
+
+# ---------------------------------------------------------------- skin stage
+# The skin screen's little studio, away from the shop: three pedestals with the display
+# models and the skin camera that moves between them. The scene switches it on only while
+# the skin screen is open.
+PEDESTAL_TOP = 0.7
+STAGE_AT = {"Plate": -0.8, "Hammer": 0.0, "Rod": 0.8}
+STUDIO_FLOOR = "#FFF6EE"
+
+
+def pedestal(name, x):
+    return node(name, pos=[x, 0, 0], children=[
+        node("Column", pos=[0, PEDESTAL_TOP / 2, 0], comps=[
+            mesh("Cylinder", dict(color="#F6E3D8", specular=0.1), radius=0.26,
+                 height=PEDESTAL_TOP, segments=28)]),
+        node("Cap", pos=[0, PEDESTAL_TOP - 0.01, 0], comps=[
+            mesh("Cylinder", dict(color="#F2C14E", shininess=80, specular=0.8), radius=0.29,
+                 height=0.03, segments=28)]),
+    ])
+
+
+skin_stage = node("SkinStage", active=False, children=[
+    node("SkinCam", pos=[-0.8, 2.13, 2.9], rot=[-15.37, 0, 0], comps=[
+        {"type": "Camera", "fieldOfView": 35, "nearClipPlane": 0.05, "farClipPlane": 12,
+         "depth": 1},
+        {"type": "CameraControl", "cameraType": 1, "poses": "scene/camera_rig.json"}]),
+    node("Studio", children=[
+        node("Floor", pos=[0, -0.01, 0], comps=[
+            mesh("Cylinder", dict(color=STUDIO_FLOOR, specular=0.05), radius=2.4, height=0.02,
+                 segments=40, flags=["noShadowCast"])]),
+        node("Backdrop", pos=[0, 1.5, -1.2], comps=[
+            mesh("Box", dict(color="#EBDDF3", specular=0.0), size=[5, 3, 0.1],
+                 flags=["noShadowCast"])]),
+    ] + [pedestal(name + "Pedestal", x) for name, x in STAGE_AT.items()]),
+    # The plate leans towards the camera so its well shows.
+    node("Plate", pos=[STAGE_AT["Plate"], PEDESTAL_TOP + 0.02, 0], rot=[18, 0, 0], scale=[1.3] * 3,
+         children=[node("Look", children=[{"template": "Prefabs/Skins/Plate_Round"}])]),
+    # The hammer stands on its grip, head up, turned a little towards the camera.
+    node("Hammer", pos=[STAGE_AT["Hammer"], PEDESTAL_TOP + 1.3 * (GRIP + 0.06), 0],
+         rot=[90, 0, -25], scale=[1.3] * 3,
+         children=[node("Look", children=[{"template": "Prefabs/Skins/Hammer_Mallet"}])]),
+    # The rod drops into a little mortar from its holder above it.
+    # The bowl's foot on the pedestal: its profile starts MORTAR_Y below its origin.
+    node("Mortar", pos=[STAGE_AT["Rod"], PEDESTAL_TOP + MORTAR_Y / MORTAR_SCALE * 0.05, 0],
+         scale=[0.05] * 3, comps=[
+        mesh("Lathe", STONE, profile=BOWL, segments=28, shininess=18, specular=0.15)], children=[
+        node("Bottom", pos=[0, LIQUID[0][1] - 0.25, 0],
+             comps=[{"type": "BoxCollider", "size": [5, 0.5, 5]}])]),
+    node("RodDrop", pos=[STAGE_AT["Rod"], PEDESTAL_TOP + 0.6, 0], children=[
+        node("Body", scale=[ROD_SCALE] * 3, comps=[
+            {"type": "Rigidbody", "mass": 1.0, "drag": 0.5, "useGravity": True,
+             "constraints": ["FreezeRotation"]},
+            {"type": "CapsuleCollider", "radius": 1.35, "height": 14.4, "center": [0, 0.6, 0]},
+        ], children=[node("Look", children=[{"template": "Prefabs/Skins/Rod_Pestle"}])]),
     ]),
 ])
 
@@ -232,6 +395,12 @@ def main():
     write("anim/Tools/HammerKnock.json", hammer_knock)
     write("prefabs/Tools/Hammer.json", hammer)
     write("prefabs/Tools/GrindStage.json", stage)
+    write("prefabs/Skins/SkinStage.json", skin_stage)
+    oak, granite = HAMMER_LOOKS["Hammer_Oak"], ROD_LOOKS["Rod_Granite"]
+    write_skin_kind("Hammer", {"Hammer_Mallet": hammer_mallet(oak), "Hammer_Round": hammer_round(oak),
+                               "Hammer_Star": hammer_star(oak)}, HAMMER_LOOKS, 1)
+    write_skin_kind("Rod", {"Rod_Pestle": rod_pestle(granite), "Rod_Slim": rod_slim(granite),
+                            "Rod_Swirl": rod_swirl(granite)}, ROD_LOOKS, 2)
     for name, (dust, chips, size, hard) in EFFECTS.items():
         write("prefabs/Fx/%s.json" % name, effect(name, dust, chips, size, hard))
 

@@ -268,6 +268,47 @@ def fx_ring():
     return s
 
 
+def fx_petal():
+    """A rose petal, white for tinting: rounded at the top, pointed at its foot."""
+    s = Svg(96, 96)
+    shade = s.linear([(0, WHITE, 1), (1, WHITE, 0.75)])
+    s.add(path("M48 88 C18 70 10 36 26 18 C36 8 60 8 70 18 C86 36 78 70 48 88 Z", shade))
+    s.add(path("M48 80 C40 60 40 40 48 22", "none", **stroke_kw(WHITE, 3), opacity=0.5))
+    return s
+
+
+def fx_leaf():
+    s = Svg(96, 96)
+    s.add(path("M14 82 C14 40 40 14 84 12 C82 56 58 82 14 82 Z", WHITE))
+    s.add(path("M18 78 C36 60 56 40 78 18", "none", **stroke_kw("#DDDDDD", 4)))
+    return s
+
+
+def fx_bubble():
+    s = Svg(96, 96)
+    s.add(circle(48, 48, 42, s.radial([(0, WHITE, 0.05), (0.75, WHITE, 0.25), (1, WHITE, 0.9)])))
+    s.add(circle(48, 48, 42, "none", **stroke_kw(WHITE, 4), opacity=0.9))
+    s.add(ellipse(34, 32, 12, 7, WHITE, opacity=0.9, transform="rotate(-35 34 32)"))
+    return s
+
+
+def fx_star():
+    s = Svg(96, 96)
+    s.add(circle(48, 50, 40, s.radial([(0, WHITE, 0.5), (1, WHITE, 0)])))
+    s.add(path(rounded_polygon(star_points(48, 50, 40, 17), 4), WHITE))
+    return s
+
+
+def fx_wisp():
+    """A soft curl of steam or smoke."""
+    s = Svg(128, 128)
+    soft = s.radial([(0, WHITE, 0.85), (0.6, WHITE, 0.4), (1, WHITE, 0)])
+    s.add(ellipse(64, 80, 46, 30, soft))
+    s.add(ellipse(52, 52, 30, 24, soft))
+    s.add(ellipse(78, 38, 22, 18, soft))
+    return s
+
+
 def qte_ring(fraction):
     """The countdown ring of a timed button: the arc left shrinks clockwise from the top."""
     s = Svg(200, 200)
@@ -322,6 +363,11 @@ def register(cat):
     cat.put("Fx/Rays", fx_rays(), note="light rays behind rewards, white")
     cat.put("Fx/Ring", fx_ring(), note="expanding ring, white")
     cat.put("Fx/Heart", heart(), note="heart particle, white")
+    cat.put("Fx/Petal", fx_petal(), note="petal particle, white")
+    cat.put("Fx/Leaf", fx_leaf(), note="leaf particle, white")
+    cat.put("Fx/Bubble", fx_bubble(), note="bubble particle, white")
+    cat.put("Fx/Star", fx_star(), note="star particle, white")
+    cat.put("Fx/Wisp", fx_wisp(), note="steam and smoke particle, white")
     cat.put("Qte/Button", qte_button(), note="timed spray button")
     for i in range(QTE_FRAMES):
         cat.put("Qte/Ring_%02d" % i, qte_ring(1.0 - i / float(QTE_FRAMES - 1)),
