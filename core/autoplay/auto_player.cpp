@@ -16,7 +16,6 @@
 #include "platform/ui/button.h"
 #include "platform/view/camera.h"
 #include "services/house_ad_card.h"
-#include "ui/common_ui.h"
 #include "ui/consent_ui.h"
 #include "ui/end_ui.h"
 #include "ui/main_ui.h"
@@ -215,20 +214,23 @@ plat::Routine AutoPlayer::Tap(plat::Vec2 at) {
   co_await plat::NextFrame{};
 }
 
-plat::Routine AutoPlayer::TapUi(plat::Ref<plat::GameObject> target, bool* done) {
+plat::Routine AutoPlayer::TapUi(plat::Ref<plat::GameObject> target, bool* done, double patience) {
   if (done) *done = false;
   // A tap meant for one screen or step is given up once another shows.
   const std::string phase = Phase();
   std::optional<plat::Vec2> last;
   int still = 0;
+  double goneSince = Now(engine_);
   while (target && Phase() == phase) {
     const std::optional<plat::Vec2> p = view_.UiTapPoint(target.Get());
     if (!p) {
       last.reset();
       still = 0;
+      if (Now(engine_) - goneSince > patience) co_return;
       co_await plat::NextFrame{};
       continue;
     }
+    goneSince = Now(engine_);
     still = last && glm::length(*p - *last) < kStillPixels ? still + 1 : 0;
     last = p;
     if (still < kStillFrames) {
@@ -313,10 +315,12 @@ plat::Routine AutoPlayer::PlayMainScreen() {
   for (ConsentUI* card : engine_.scene().FindObjectsOfType<ConsentUI>()) {
     if (view_.UiTapPoint(card->yesBtn.Get())) co_await TapUi(ObjectOf(card->yesBtn.Get()));
   }
-  // Before the next customer is the time for the store and the skins: buying the upgrades the
-  // coins afford and wearing a newly won skin go here, one routine per screen like
-  // PlayChestScreen, once those screens have their lines. Today they offer only a way back.
+  // Before the next customer: the store for what the coins afford, the skins for one won.
+  const int coinsBefore = GameData::Instance().jsonData.PlayerData.gold;
+  co_await VisitStore();
+  co_await VisitSkins();
   BeginReport();
+  report_.spent = coinsBefore - report_.coins;
   const bool vip = main && ScreenView::Shown(main->vipPanel.Get());
   if (!vip) {
     bool tapped = false;
@@ -420,12 +424,4 @@ plat::Routine AutoPlayer::PlayEndScreen() {
     while (!AdOnScreen() && Now(engine_) - asked < kAdPatience) co_await plat::NextFrame{};
   }
   while (!ScreenOnTop("MainUI") && !ScreenOnTop("BoxUI")) co_await plat::NextFrame{};
-}
-
-plat::Routine AutoPlayer::PlayChestScreen() {
-  // The chest screen's own actions (opening chests while keys last) belong here; for now the
-  // screen offers only its way back.
-  auto* chest = dynamic_cast<CommonUI*>(Screen("BoxUI"));
-  co_await TapUi(ObjectOf(chest ? chest->closeBtn.Get() : nullptr));
-  while (!ScreenOnTop("MainUI")) co_await plat::NextFrame{};
 }

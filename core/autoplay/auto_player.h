@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,7 +67,13 @@ class AutoPlayer {
   plat::Routine PlayMainScreen();
   plat::Routine PlayLevelScreen();
   plat::Routine PlayEndScreen();
+  // Between customers, one routine per screen: the chests while keys last, the store's
+  // upgrades the coins afford, and the skins won since the last visit.
   plat::Routine PlayChestScreen();
+  plat::Routine VisitStore();
+  plat::Routine VisitSkins();
+  // The balance the coin counter shows.
+  int CoinsShown() const;
   plat::Routine WatchAd();
 
   // The level's steps; each returns once the level screen has moved past it.
@@ -94,8 +101,9 @@ class AutoPlayer {
   plat::Routine Glide(plat::Vec2 to, float seconds);
   plat::Routine Tap(plat::Vec2 at);
   // Waits until the UI element can be tapped and holds still, then taps it; false in `done`
-  // when it went away first.
-  plat::Routine TapUi(plat::Ref<plat::GameObject> target, bool* done = nullptr);
+  // when the screen moved on first, or the element could not be tapped for `patience` seconds.
+  plat::Routine TapUi(plat::Ref<plat::GameObject> target, bool* done = nullptr,
+                      double patience = std::numeric_limits<double>::infinity());
   plat::Routine TapScene(plat::Ref<plat::GameObject> target, bool* done = nullptr);
   plat::Routine Think();
   plat::Routine WaitCameraStill();
@@ -145,5 +153,9 @@ class AutoPlayer {
   double levelStart_ = 0.0;
   std::string chosenPerfume_;  // the sprite of the perfume picked for the order
   std::vector<std::string> shotsTaken_;
+  // The cheapest price the store asked last time (0: not seen yet), and the pictures of skins
+  // won in chests and not yet worn.
+  int cheapestUpgrade_ = 0;
+  std::vector<std::string> wonSkins_;
   int played_ = 0;
 };

@@ -18,6 +18,7 @@ std::string LevelReport::ToJsonLine() const {
   }
   j["coins"] = coins;
   j["earned"] = earned;
+  j["spent"] = spent;
   j["keys"] = keys;
   j["gameSeconds"] = std::round(gameSeconds * 100.0) / 100.0;
   return j.dump();

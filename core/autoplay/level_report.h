@@ -15,6 +15,7 @@ struct LevelReport {
   std::vector<std::pair<std::string, int>> scores;  // by category, in category order
   int coins = 0;                                    // the balance afterwards
   int earned = 0;                                   // what this level paid
+  int spent = 0;                                    // spent in the store before it
   int keys = 0;
   double gameSeconds = 0.0;
 

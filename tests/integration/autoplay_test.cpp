@@ -77,21 +77,38 @@ TEST(AutoplayTest, APerfectPlayerPlaysWholeDaysToThreeStarsAndTheRulesPayEveryCo
     EXPECT_GT(l["gameSeconds"].get<double>(), 10.0) << l;
   }
 
-  // The save moved on through whole days, and holds what the rules paid, coin for coin.
+  // The save moved on through whole days, and holds what the rules paid, less what the store
+  // took, coin for coin.
   const json save = Save(data);
   std::ifstream table(std::string(OLFACTRA_ASSETS_DIR) + "/configs/Level.json");
   const int levels = static_cast<int>(json::parse(table).size());
   EXPECT_EQ(save["PlayerData"]["level"], kLevels % levels + 1);
   EXPECT_EQ(save["PlayerData"]["day"], (kLevels % levels) / 3 + 1);
   const auto events = Analytics(data);
-  int paid = 0;
+  int paid = 0, spent = 0;
   for (const json& e : events) {
     if (e["type"] != "resource" || e["currency"] != "coins") continue;
-    paid += (e["flow"] == "Source" ? 1 : -1) * e["amount"].get<int>();
+    (e["flow"] == "Source" ? paid : spent) += e["amount"].get<int>();
   }
-  EXPECT_EQ(save["PlayerData"]["gold"], paid);
-  EXPECT_EQ(p.lines.back()["coins"], paid);
+  EXPECT_GT(spent, 0) << "the player bought upgrades in the store";
+  EXPECT_EQ(save["PlayerData"]["gold"], paid - spent);
+  EXPECT_EQ(p.lines.back()["coins"], paid - spent);
   EXPECT_EQ(Sum(p.lines, "earned"), paid);
+  EXPECT_EQ(Sum(p.lines, "spent"), spent);
+
+  // Between customers: every store part bought up as the coins allowed, chests opened with the
+  // keys, and a skin won there worn.
+  const json& player = save["PlayerData"];
+  EXPECT_GT(player["desk"].get<int>() + player["furniture"].get<int>() + player["decor"].get<int>(),
+            3);
+  const std::vector<int> owned = player["skins"];
+  ASSERT_GT(owned.size(), 3u) << "the chests gave skins";
+  int wornWon = 0;
+  for (const char* kind : {"skinPlate", "skinHammer", "skinGrind"}) {
+    const int worn = player[kind];
+    if (worn > 2 && std::find(owned.begin(), owned.end(), worn) != owned.end()) ++wornWon;
+  }
+  EXPECT_GT(wornWon, 0) << "a newly won skin is worn";
 
   // Each level's progression, levels in order: from its start to its score, each part started
   // then completed. The order screen always starts the palette's part, so a level without a

@@ -15,13 +15,14 @@ TEST(LevelReportTest, APlayedLevelIsOneLineOfItsResultInAFixedOrder) {
   r.scores = {{"Material", 100}, {"Palette", 67}, {"QTE", 50}};
   r.coins = 1650;
   r.earned = 1560;
+  r.spent = 80;
   r.keys = 1;
   r.gameSeconds = 71.256;
   const std::string line = r.ToJsonLine();
   EXPECT_EQ(line.find('\n'), std::string::npos);
   EXPECT_EQ(line,
             "{\"level\":3,\"day\":1,\"stars\":2,\"total\":410,\"scores\":{\"Material\":100,"
-            "\"Palette\":67,\"QTE\":50},\"coins\":1650,\"earned\":1560,\"keys\":1,"
+            "\"Palette\":67,\"QTE\":50},\"coins\":1650,\"earned\":1560,\"spent\":80,\"keys\":1,"
             "\"gameSeconds\":71.26}");
 }
 
