@@ -123,8 +123,11 @@ void AutoPlayer::Shot() {
   if (options_.shots.empty() || !options_.screenshot) return;
   const std::string top = TopScreen();
   const std::string step = top == "GameUI" ? std::string(ToString(LevelStep())) : top;
+  // Between customers the report is not begun yet: the level is the one the save points at.
+  const int level =
+      report_.level != 0 ? report_.level : GameData::Instance().jsonData.PlayerData.level;
   const std::string name =
-      "level" + std::to_string(report_.level) + "-" + std::to_string(played_ + 1) + "-" + step;
+      "level" + std::to_string(level) + "-" + std::to_string(played_ + 1) + "-" + step;
   if (std::find(shotsTaken_.begin(), shotsTaken_.end(), name) != shotsTaken_.end()) return;
   shotsTaken_.push_back(name);
   std::error_code ec;
