@@ -261,7 +261,14 @@ void Game::Frame(float dt) {
     }
     plat::ContentCheck& check = engine_->Service<plat::ContentCheck>();
     if (!check.done()) {
-      check.Step(kContentCheckSlice);
+      // A slice of the check is a slice of wall-clock time, so how many templates each frame
+      // builds, and what the scene holds when, depends on the machine: a seeded run, which
+      // must repeat exactly, checks everything at once instead.
+      if (options_.seed) {
+        check.Finish();
+      } else {
+        check.Step(kContentCheckSlice);
+      }
       if (check.done()) {
         plat::Log::Info("content: " + std::to_string(check.checked()) +
                         " templates checked by frame " + std::to_string(framesRun_ + 1));
