@@ -1,5 +1,5 @@
 // Frame cost of the OpenGL renderer on a small shop scene at the default 540x960 portrait
-// size, offscreen. On a software rasteriser run it with LP_NUM_THREADS set as the game would.
+// size, offscreen.
 // OLFACTRA_RENDER_PNG=path writes the last frame, to look at the scene.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/render/gl_renderer.h"
-#include "platform/sdl/raster_threads.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace plat {
@@ -178,11 +177,6 @@ struct OffscreenGl {
       state.SkipWithError(error.c_str());
       return;
     }
-    // As the game does: a frame's work makes the rasteriser's threads start and name
-    // themselves, and then they get cores of their own.
-    glClear(GL_COLOR_BUFFER_BIT);
-    glFinish();
-    SpreadRasterThreads();
   }
   // The last frame, where OLFACTRA_RENDER_PNG names a file for it.
   void WriteLastFrame() const {

@@ -1,7 +1,31 @@
-# Shared compile settings for every layer target.
-function(olfactra_target_defaults target)
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+
+# The include folder of code in `folder` (a layer's folder, or one of OLFACTRA_FOLDER_VIEWS):
+# links to the folders that code may include from and to nothing else, so an include that
+# points up a layer does not compile. Made afresh at every configure.
+function(olfactra_view_dir folder out)
+  string(REPLACE "/" "_" name "${folder}")
+  set(dir ${CMAKE_BINARY_DIR}/views/${name})
+  get_property(made GLOBAL PROPERTY OLFACTRA_VIEW_${name})
+  if(NOT made)
+    file(REMOVE_RECURSE ${dir})  # removes the links, never what they point to
+    olfactra_folder_view(${folder} folders)
+    foreach(f IN LISTS folders)
+      get_filename_component(parent ${dir}/${f} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${f} ${dir}/${f} SYMBOLIC)
+    endforeach()
+    set_property(GLOBAL PROPERTY OLFACTRA_VIEW_${name} TRUE)
+  endif()
+  set(${out} ${dir} PARENT_SCOPE)
+endfunction()
+
+# Shared compile settings for every target; `folder` is where its code lives, which decides
+# what it may include.
+function(olfactra_target_defaults target folder)
   target_compile_features(${target} PUBLIC cxx_std_20)
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  olfactra_view_dir(${folder} view)
+  target_include_directories(${target} PRIVATE ${view})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   if(OLFACTRA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
@@ -18,10 +42,10 @@ function(olfactra_target_defaults target)
   endif()
 endfunction()
 
-# One library per layer, built from every .cpp under the given folders.
-function(olfactra_add_layer target)
+# One library per layer, built from every .cpp under the layer's folders.
+function(olfactra_add_layer target layer)
   set(sources)
-  foreach(dir IN LISTS ARGN)
+  foreach(dir IN LISTS OLFACTRA_LAYER_${layer})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
@@ -32,7 +56,8 @@ function(olfactra_add_layer target)
     list(APPEND sources ${stub})
   endif()
   add_library(${target} STATIC ${sources})
-  olfactra_target_defaults(${target})
+  list(GET OLFACTRA_LAYER_${layer} 0 folder)
+  olfactra_target_defaults(${target} ${folder})
 endfunction()
 
 # One test program per folder of tests/, each test labelled and time-limited.
@@ -42,7 +67,7 @@ function(olfactra_add_test_dir name dir label)
     return()
   endif()
   add_executable(${name} ${found})
-  olfactra_target_defaults(${name})
+  olfactra_target_defaults(${name} tests/${dir})
   target_link_libraries(${name} PRIVATE ${ARGN} olfactra_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}

@@ -1,6 +1,6 @@
 #include "core/constant.h"
 
-#include "core/game.h"
+#include "core/data_dir.h"
 
 namespace {
 

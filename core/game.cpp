@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "core/autoplay/auto_player.h"
+#include "core/constant.h"
 #include "core/customer_components.h"
 #include "core/game_control.h"
 #include "core/game_manager.h"
@@ -61,15 +62,13 @@
 
 namespace fs = std::filesystem;
 
-fs::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "olfactra";
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return fs::path(home) / ".local" / "share" / "olfactra";
-  }
-  return fs::current_path() / "olfactra-data";
-}
-
 void RegisterGameComponents(plat::ComponentRegistry& registry) {
+  // The game's own layers, numbered after the engine's.
+  plat::LayerTable& layers = registry.layers();
+  layers.Add(8, Constant::layer.Layer_Player);
+  layers.Add(9, Constant::layer.Layer_Broken);
+  layers.Add(10, Constant::layer.Layer_Fragrance);
+  layers.Add(11, Constant::layer.Layer_Vessels);
   plat::RegisterUiComponents(registry);
   plat::RegisterAnimComponents(registry);
   plat::RegisterPhysicsComponents(registry);

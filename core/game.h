@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/autoplay/autoplay_skill.h"
+#include "core/data_dir.h"
 #include "data/save/json_data.h"
 #include "services/ad_mode.h"
 
@@ -52,9 +53,6 @@ class StartError : public std::runtime_error {
   StartError(int exitCode, const std::string& what) : std::runtime_error(what), code(exitCode) {}
   int code;
 };
-
-// The default data folder: $XDG_DATA_HOME/olfactra, else ~/.local/share/olfactra.
-std::filesystem::path DefaultDataDir();
 
 // Makes every component type of the game known to templates.
 void RegisterGameComponents(plat::ComponentRegistry& registry);

@@ -22,6 +22,7 @@
 #include "platform/fracture/fracture_manager.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/ref_list.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/templates.h"
 #include "platform/scene/transform.h"
@@ -35,7 +36,6 @@
 #include "tools/fragrance_control.h"
 #include "tools/mark_material.h"
 #include "tools/tray.h"
-#include "ui/ref_list.h"
 
 namespace {
 

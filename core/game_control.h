@@ -14,6 +14,7 @@
 #include "platform/anim/tween_handle.h"
 #include "platform/core/math.h"
 #include "platform/scene/ref.h"
+#include "tools/level_link.h"
 
 namespace Frame {
 class Task;
@@ -45,7 +46,7 @@ enum class SkinState { Plat = 0, Hammer = 1, Rod = 2 };
 // "controlPoint", "flyHeight", "maxCount", "LeftPoint", "RightPoint", "skinsArr"; "skinKinds"
 // (the files of the plate's, the hammer's and the rod's skin models and materials, in that
 // order, read into SkinMeshs and SkinMats).
-class GameControl : public Frame::SingletonMono<GameControl> {
+class GameControl : public Frame::SingletonMono<GameControl>, public LevelLink {
  public:
   OLF_COMPONENT(GameControl)
   static std::string FullTypeName() { return "GameControl"; }
@@ -114,10 +115,10 @@ class GameControl : public Frame::SingletonMono<GameControl> {
 
   // The scale's height, in the marks' holder, of a fill fraction p (0 to 0.9): where a mark for
   // p stands, and where the scale's gauge reads p.
-  float MarkHeight(float p) const;
+  float MarkHeight(float p) const override;
 
   // The current step; setting it moves the main camera to the step's pose.
-  GameState State() const { return state_; }
+  GameState State() const override { return state_; }
   void SetState(GameState state);
 
   // Resets the shop scene for the player's current level.
@@ -171,7 +172,8 @@ class GameControl : public Frame::SingletonMono<GameControl> {
   void DeQueue(bool anim);
   void ActAfterChoose(bool happy);
   void PlayClientFeel();
-  plat::GameObject* EmojManage(int type, const plat::Vec3& position, float time, float scale);
+  plat::GameObject* EmojManage(int type, const plat::Vec3& position, float time,
+                               float scale) override;
 
   // Scoring of the picked materials against the chosen perfume.
   void CalScore();
@@ -181,15 +183,15 @@ class GameControl : public Frame::SingletonMono<GameControl> {
   void SendChoose();
   void CalBrokenTimes();
   void OpenRb();
-  void OneBroken();
+  void OneBroken() override;
   // The deepest demolition reached by the pieces of raw material id.
   int BrokenProcess(int id) const;
   // The raw material of a piece by its name: kind 0 its Depth (1 for a "_zi" piece), kind 2
   // its BrokenDepth; 0 when no material matches.
-  int GetArg(const std::string& name, int kind) const;
+  int GetArg(const std::string& name, int kind) const override;
   // The id of the raw material whose PathName the name contains (the last matching row);
   // 0, logged, when none does.
-  int GetIdByName(const std::string& name) const;
+  int GetIdByName(const std::string& name) const override;
 
   // Palette: the fragrance dosing of the palette step.
   void StartPalatte();
@@ -199,27 +201,40 @@ class GameControl : public Frame::SingletonMono<GameControl> {
   // A press in the palette step: picks up the fragrance bottle under the pointer.
   void ChoosePalette();
   // A reached scale mark blinks away.
-  void PicDisApear(int id);
+  void PicDisApear(int id) override;
   // A skin icon by name (type 0, skins), or an empty path when there is none.
   std::string GetSprite(const std::string& name, int type);
 
   // Candidate bottles: the template named after a perfume picture, or a fresh hidden-top copy
   // of it under BottleParents; none when no template has that name.
-  plat::Transform* GetBottles(const std::string& name, bool copy);
+  plat::Transform* GetBottles(const std::string& name, bool copy) override;
   // A tray bottle tapped: it moves up to the pouring holder.
-  void SelectBottle(plat::Transform* bottle, int id);
+  void SelectBottle(plat::Transform* bottle, int id) override;
 
   // Pouring, bottling and finishing.
   void Pour();
   void DilutionStart();
   void Bottling();
-  void BottlingEnd();
+  void BottlingEnd() override;
   void WearPerfumeInit();
   void WearPerfume();
   void PlayButterfly();
   void PlaySprinkle(int count);
   void InitSprinkle();
   void PlayCelebrate();
+
+  // What the tools read (LevelLink).
+  int OrderedPerfumeId() const override { return choosePerId; }
+  const std::vector<plat::Ref<MarkMaterial>>& MaterialPieces() const override {
+    return materialInfo;
+  }
+  FragranceControl* HeldFragrance() const override;
+  plat::Transform* MaterialsHolder() const override { return materials.Get(); }
+  plat::Transform* EffectsHolder() const override { return fxParent.Get(); }
+  plat::Transform* Mortar() const override { return yanmobo.Get(); }
+  plat::Transform* PourPoint(bool left) const override {
+    return left ? LeftPoint.Get() : RightPoint.Get();
+  }
 
   void Deserialize(plat::FieldReader& fields) override;
   void Awake() override;

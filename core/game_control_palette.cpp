@@ -162,6 +162,8 @@ void GameControl::StartPalatte() {
   }
 }
 
+FragranceControl* GameControl::HeldFragrance() const { return fragranceControl.Get(); }
+
 void GameControl::ChoosePalette() {
   const plat::Camera* camera = plat::Camera::main();
   const int layer = plat::NameToLayer(Constant::layer.Layer_Fragrance);

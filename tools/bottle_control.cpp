@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/game_control.h"
 #include "core/game_manager.h"
 #include "data/game_data.h"
 #include "platform/anim/animator.h"
@@ -11,12 +10,14 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/ref_list.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/templates.h"
 #include "platform/scene/transform.h"
+#include "tools/level_link.h"
 #include "tools/liquid_volume.h"
 #include "tools/mark_material.h"
-#include "ui/ref_list.h"
+#include "tools/tool_support.h"
 
 namespace {
 
@@ -186,11 +187,11 @@ void BottleControl::TopShow(bool flag) {
 
 void BottleControl::ColourLiquid() {
   LiquidVolume* liquid = liquidRenderer.Get();
-  GameControl* control = GameControl::Instance();
-  if (!liquid || !control) return;
+  LevelLink* level = tools::Level();
+  if (!liquid || !level) return;
   const auto& table = GameData::Instance().rawMaterials.array;
   std::vector<int> ids;
-  for (const auto& piece : control->materialInfo) {
+  for (const auto& piece : level->MaterialPieces()) {
     const MarkMaterial* m = piece.Get();
     if (!m || m->materialId < 0 || m->materialId >= static_cast<int>(table.size())) continue;
     if (std::find(ids.begin(), ids.end(), m->materialId) == ids.end()) ids.push_back(m->materialId);

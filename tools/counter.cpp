@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/constant.h"
-#include "core/game_control.h"
 #include "data/game_data.h"
 #include "frame/game_system.h"
 #include "frame/message_center.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/view/camera.h"
+#include "tools/level_link.h"
 #include "tools/mark_material.h"
 #include "tools/tool_support.h"
 
@@ -39,7 +39,8 @@ std::string MaterialName(plat::Transform* item) {
   if (const MarkMaterial* m = item->gameObject()->GetComponent<MarkMaterial>()) {
     id = m->materialId;
   } else {
-    id = GameControl::Instance()->GetIdByName(item->gameObject()->name());
+    LevelLink* level = tools::Level();
+    id = level ? level->GetIdByName(item->gameObject()->name()) : 0;
   }
   if (id < 0 || id >= static_cast<int>(table.size())) return item->gameObject()->name();
   return table[static_cast<size_t>(id)].Name;
@@ -184,7 +185,7 @@ void Counter::Awake() {
 }
 
 void Counter::Update() {
-  const GameState state = GameControl::Instance()->State();
+  const GameState state = tools::LevelState();
   if (state == GameState::Choose && lastState_ != GameState::Choose) Open();
   lastState_ = state;
 }

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/constant.h"
-#include "core/game_control.h"
 #include "frame/message_center.h"
 #include "frame/task.h"
 #include "platform/anim/tweens.h"
@@ -14,6 +13,8 @@
 #include "platform/scene/templates.h"
 #include "platform/scene/transform.h"
 #include "platform/view/camera.h"
+#include "tools/level_link.h"
+#include "tools/tool_support.h"
 
 namespace {
 
@@ -31,12 +32,6 @@ void Send(const std::string& type, const std::string& bottle) {
   msg->m_type = type;
   if (!bottle.empty()) msg->m_string.push_back(bottle);
   Frame::MessageCenter::Instance()->add_message(std::move(msg));
-}
-
-// The scene's level controller, without making one where there is none.
-GameControl* LevelController(plat::Engine& engine) {
-  if (GameControl* gc = GameControl::instance()) return gc;
-  return engine.scene().FindObjectOfType<GameControl>();
 }
 
 bool IsLeftSlot(const plat::Transform* slot) {
@@ -67,8 +62,8 @@ void FragranceControl::InitSlot() {
   if (plat::Transform* stream = Liquid.Get()) {
     stream->SetLocalPosition(Left ? kLeftStream : kRightStream);
   }
-  GameControl* gc = LevelController(engine());
-  plat::Transform* point = gc ? (Left ? gc->LeftPoint.Get() : gc->RightPoint.Get()) : nullptr;
+  LevelLink* level = tools::Level();
+  plat::Transform* point = level ? level->PourPoint(Left) : nullptr;
   if (!slot || !point) return;
   Localpos = slot->InverseTransformPoint(point->position());
   if (const plat::Camera* camera = plat::Camera::main()) {

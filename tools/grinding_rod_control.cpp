@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/constant.h"
-#include "core/game_control.h"
 #include "frame/game_system.h"
 #include "frame/message_center.h"
 #include "frame/sound_manager.h"
@@ -15,6 +14,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/templates.h"
+#include "tools/level_link.h"
 #include "tools/liquid_control.h"
 #include "tools/mark_material.h"
 #include "tools/tool_support.h"
@@ -179,7 +179,7 @@ void GrindingRodControl::OnHit(plat::Transform* piece) {
   }
   const bool split =
       std::any_of(objs.begin(), objs.end(), [object](const auto& r) { return r.Get() == object; });
-  GameControl* gc = tools::Controller();
+  LevelLink* gc = tools::Level();
   const int depth = gc ? gc->GetArg(object->name(), 0) : 0;
   const bool ready = split || depth <= fracture->currentDepth();
   if (ready && object->activeInHierarchy()) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/constant.h"
-#include "core/game_control.h"
 #include "data/game_data.h"
 #include "frame/game_system.h"
 #include "frame/message_center.h"
@@ -17,6 +16,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/templates.h"
+#include "tools/level_link.h"
 #include "tools/mark_material.h"
 #include "tools/plate.h"
 #include "tools/tool_support.h"
@@ -234,11 +234,11 @@ void Hammer::OnHeadEnter(plat::Collider* other) {
   const float size = fracture->boundsSize();
   if (size > 0.0f && size < kMinStrikeSize) return;
   ++num;
-  GameControl* gc = tools::Controller();
+  LevelLink* gc = tools::Level();
   const int id = gc ? gc->GetIdByName(piece->name()) : 0;
   const auto& rows = GameData::Instance().rawMaterials.array;
   if (id >= 0 && id < static_cast<int>(rows.size())) {
-    plat::Transform* parent = gc ? gc->fxParent.Get() : nullptr;
+    plat::Transform* parent = gc ? gc->EffectsHolder() : nullptr;
     if (plat::GameObject* fx =
             Frame::ObjectPool::Instance()->Create(kEffectFolder + rows[id].BrokenEffect, parent)) {
       fx->transform()->SetPosition(piece->transform()->position());
@@ -263,7 +263,7 @@ void Hammer::OnHeadEnter(plat::Collider* other) {
 
 bool Hammer::Split(plat::GameObject* piece) {
   time = num % 2 == 1 ? kOddCooldown : kEvenCooldown;
-  if (GameControl* gc = tools::Controller()) {
+  if (LevelLink* gc = tools::Level()) {
     gc->EmojManage(0, piece->transform()->position() + plat::Vec3(0.0f, kEmojRise, 0.0f),
                    kEmojSeconds, kEmojScale);
   }

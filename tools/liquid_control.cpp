@@ -4,12 +4,12 @@
 
 #include "core/constant.h"
 #include "core/game_config.h"
-#include "core/game_control.h"
 #include "data/game_data.h"
 #include "frame/message_center.h"
 #include "platform/anim/tweens.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/templates.h"
+#include "tools/level_link.h"
 #include "tools/liquid_volume.h"
 #include "tools/mark_material.h"
 #include "tools/tool_support.h"
@@ -60,8 +60,8 @@ void LiquidControl::Awake() {
 void LiquidControl::Start() {
   Frame::MessageCenter::Instance()->add_handle(this);
   registered_ = true;
-  if (GameControl* gc = tools::Controller()) {
-    if (plat::Transform* mortar = gc->yanmobo.Get()) WaterHit = mortar->Find("WterDropCollider");
+  if (LevelLink* gc = tools::Level()) {
+    if (plat::Transform* mortar = gc->Mortar()) WaterHit = mortar->Find("WterDropCollider");
   }
 }
 
@@ -149,8 +149,8 @@ void LiquidControl::OnInit() {
 
 void LiquidControl::ApplyGrindColours() {
   std::vector<int> ids;
-  if (GameControl* gc = tools::Controller()) {
-    for (const auto& piece : gc->materialInfo) {
+  if (LevelLink* gc = tools::Level()) {
+    for (const auto& piece : gc->MaterialPieces()) {
       if (!piece) continue;
       if (std::find(ids.begin(), ids.end(), piece->materialId) == ids.end()) {
         ids.push_back(piece->materialId);
@@ -186,7 +186,7 @@ void LiquidControl::OnAddLiquid(float grindTime) {
   if (grindTime - emojitime >= apearTime && pieceInside) {
     emojitime = grindTime;
     apearTime = static_cast<float>(std::uniform_int_distribution<int>(2, 4)(tools::Random()));
-    if (GameControl* gc = tools::Controller()) {
+    if (LevelLink* gc = tools::Level()) {
       gc->EmojManage(0, transform()->position() + plat::Vec3(0.1f, 0.2f, 0.0f), 2.0f, 10.0f);
     }
   }

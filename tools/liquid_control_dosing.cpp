@@ -8,13 +8,13 @@
 
 #include "core/constant.h"
 #include "core/game_config.h"
-#include "core/game_control.h"
 #include "core/score.h"
 #include "frame/message_center.h"
 #include "platform/anim/tweens.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "tools/fragrance_control.h"
+#include "tools/level_link.h"
 #include "tools/liquid_control.h"
 #include "tools/liquid_volume.h"
 #include "tools/tool_support.h"
@@ -35,16 +35,16 @@ constexpr float kBottlingSeconds = 2.0f;
 constexpr float kWaterSeconds = 0.2f;
 
 FragranceControl* HeldBottle() {
-  GameControl* gc = tools::Controller();
-  return gc ? gc->fragranceControl.Get() : nullptr;
+  LevelLink* gc = tools::Level();
+  return gc ? gc->HeldFragrance() : nullptr;
 }
 
 void Pop(int group, const plat::Vec3& at, float scale) {
-  if (GameControl* gc = tools::Controller()) gc->EmojManage(group, at, 2.0f, scale);
+  if (LevelLink* gc = tools::Level()) gc->EmojManage(group, at, 2.0f, scale);
 }
 
 void MarkReached(int segment) {
-  if (GameControl* gc = tools::Controller()) gc->PicDisApear(segment);
+  if (LevelLink* gc = tools::Level()) gc->PicDisApear(segment);
 }
 
 void SendPerfect(bool perfect) {
@@ -249,7 +249,7 @@ void LiquidControl::OnBotLiquid() {
   } else if (type == LiquidType::Perfume) {
     LevelTween(kPerfumeBottled, kBottlingSeconds);
     tween.OnComplete([] {
-      if (GameControl* gc = tools::Controller()) gc->BottlingEnd();
+      if (LevelLink* gc = tools::Level()) gc->BottlingEnd();
     });
   }
 }

@@ -4,7 +4,6 @@
 #include <random>
 
 #include "core/constant.h"
-#include "core/game_control.h"
 #include "core/game_manager.h"
 #include "frame/message_center.h"
 #include "platform/anim/animator.h"
@@ -13,7 +12,9 @@
 #include "platform/fracture/fracture_manager.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/templates.h"
+#include "tools/level_link.h"
 #include "tools/mark_material.h"
+#include "tools/tool_support.h"
 
 namespace {
 
@@ -38,7 +39,9 @@ bool Listed(const std::vector<plat::Ref<plat::Transform>>& list, const plat::Tra
 // A piece of a picked material: under one of them, or already counted among the fragments.
 bool OfTheLevel(const GameManager& manager, const plat::Fracture& piece) {
   if (Listed(manager.AllFragemts, piece.transform())) return true;
-  for (const plat::Ref<MarkMaterial>& m : GameControl::Instance()->materialInfo) {
+  const LevelLink* level = tools::Level();
+  if (!level) return false;
+  for (const plat::Ref<MarkMaterial>& m : level->MaterialPieces()) {
     if (m && piece.transform()->IsChildOf(m->transform())) return true;
   }
   return false;
@@ -52,8 +55,8 @@ void OnDemolished(plat::Fracture& piece, const std::vector<plat::GameObject*>& f
   for (plat::GameObject* f : fragments) {
     if (f && !Listed(all, f->transform())) all.emplace_back(f->transform());
   }
-  GameControl* control = GameControl::Instance();
-  if (control->State() == GameState::Broken) control->OneBroken();
+  LevelLink* level = tools::Level();
+  if (level && level->State() == GameState::Broken) level->OneBroken();
 }
 
 }  // namespace
@@ -100,7 +103,8 @@ void Plate::ResetForLevel() {
   Init();
   if (plat::Animator* a = anim.Get(); a && a->HasState("Idle")) a->Play("Idle", -1, 0.0f);
   plat::Transform* root = materialsRoot.Get();
-  plat::Transform* holder = GameControl::Instance()->materials.Get();
+  LevelLink* level = tools::Level();
+  plat::Transform* holder = level ? level->MaterialsHolder() : nullptr;
   // Keeps the local place the reset gave the holder, now under its root again.
   if (root && holder && holder->parent() != root) holder->SetParent(root, false);
 }
@@ -128,7 +132,7 @@ void Plate::Awake() {
 void Plate::Start() { Init(); }
 
 void Plate::Update() {
-  const GameState state = GameControl::Instance()->State();
+  const GameState state = tools::LevelState();
   if (state == GameState::Broken && lastState_ != GameState::Broken) HoldFragments();
   lastState_ = state;
 }
@@ -142,7 +146,8 @@ void Plate::HoldFragments() {
   fragments->SetParent(root, !empty);
   if (!empty) return;
   // Where the level reset puts the materials' holder, which is where the step's end puts it.
-  const plat::Transform* holder = GameControl::Instance()->materials.Get();
+  const LevelLink* level = tools::Level();
+  const plat::Transform* holder = level ? level->MaterialsHolder() : nullptr;
   const bool besideHolder = holder && holder->parent() == root;
   fragments->SetLocalPosition(besideHolder ? holder->localPosition() : kHolderHome);
   fragments->SetLocalRotation(plat::Quat(1, 0, 0, 0));

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "core/game_control.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/templates.h"
 #include "platform/scene/transform.h"
 #include "platform/view/mesh_renderer.h"
+#include "tools/level_link.h"
 #include "tools/liquid_volume.h"
+#include "tools/tool_support.h"
 
 namespace {
 
@@ -22,13 +23,13 @@ void ScaleGauge::Deserialize(plat::FieldReader& f) {
 }
 
 void ScaleGauge::LateUpdate() {
-  GameControl* gc = GameControl::Instance();
+  const LevelLink* gc = tools::Level();
   plat::GameObject* shown = body.Get();
   if (!gc || !shown) return;
   const bool dosing = gc->State() == GameState::Palette;
   if (shown->activeSelf() != dosing) shown->SetActive(dosing);
   plat::Transform* bar = fill.Get();
-  plat::Transform* mortar = gc->yanmobo.Get();
+  plat::Transform* mortar = gc->Mortar();
   plat::Transform* liquidObject = mortar ? mortar->Find("Liquid") : nullptr;
   const LiquidVolume* liquid =
       liquidObject ? liquidObject->gameObject()->GetComponent<LiquidVolume>() : nullptr;

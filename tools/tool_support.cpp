@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/game_config.h"
-#include "core/game_control.h"
 #include "core/game_manager.h"
 #include "frame/message_center.h"
 #include "platform/core/engine.h"
@@ -13,11 +12,13 @@
 #include "platform/scene/scene.h"
 #include "platform/view/camera.h"
 #include "tools/camera_control.h"
+#include "tools/level_link.h"
 
 namespace tools {
 namespace {
 
 struct ToolRun {
+  plat::Ref<plat::Component> level;  // the level controller, once found
   bool listening = false;
   std::mt19937 rng;
   bool seeded = false;
@@ -31,16 +32,17 @@ void Prune(std::vector<plat::Ref<plat::Transform>>& list) {
 
 }  // namespace
 
-GameControl* Controller() {
-  if (GameControl* gc = GameControl::instance()) return gc;
-  // Instance() would make one; only a controller the scene already has is taken.
-  return plat::Engine::Current().scene().FindObjectOfType<GameControl>() ? GameControl::Instance()
-                                                                         : nullptr;
+LevelLink* Level() {
+  ToolRun& run = Run();
+  if (plat::Component* found = run.level.Get()) return dynamic_cast<LevelLink*>(found);
+  auto* level = plat::Engine::Current().scene().FindObjectOfType<LevelLink>();
+  run.level = dynamic_cast<plat::Component*>(level);
+  return level;
 }
 
 GameState LevelState() {
-  GameControl* gc = Controller();
-  return gc ? gc->State() : GameState::None;
+  LevelLink* level = Level();
+  return level ? level->State() : GameState::None;
 }
 
 const GameConfig& Tunables() {
@@ -123,8 +125,8 @@ void KeepFragmentListsClean() {
 }
 
 void KeepFragmentsWithTheMaterials() {
-  GameControl* gc = Controller();
-  plat::Transform* holder = gc ? gc->materials.Get() : nullptr;
+  LevelLink* level = Level();
+  plat::Transform* holder = level ? level->MaterialsHolder() : nullptr;
   if (!holder) return;
   plat::Transform* root = plat::FractureManager::Of(plat::Engine::Current()).transform();
   // A holder already placed, or already holding pieces, stays: moving it would move them.

@@ -11,8 +11,8 @@
 #include "platform/scene/ref.h"
 
 struct GameConfig;
-class GameControl;
 class GameManager;
+class LevelLink;
 namespace plat {
 class Fracture;
 class GameObject;
@@ -24,7 +24,7 @@ class Transform;
 namespace tools {
 
 // The scene's level controller, none when the scene has none (it is never made here).
-GameControl* Controller();
+LevelLink* Level();
 // The level controller's step; None when there is no controller.
 GameState LevelState();
 // The scene's tunables, or the defaults when there is no start-up object.

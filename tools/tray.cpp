@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/constant.h"
-#include "core/game_control.h"
 #include "core/score.h"
 #include "data/game_data.h"
 #include "frame/game_system.h"
@@ -12,12 +11,14 @@
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/ref_list.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/templates.h"
 #include "platform/scene/transform.h"
 #include "platform/view/camera.h"
 #include "tools/bottle_control.h"
-#include "ui/ref_list.h"
+#include "tools/level_link.h"
+#include "tools/tool_support.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void Tray::InitTray() {
   }
   made_.clear();
   const Level* level = GameData::Instance().CurrentLevel();
-  GameControl* control = GameControl::Instance();
+  LevelLink* control = tools::Level();
   if (!level || !control) return;
   const auto& perfumes = GameData::Instance().perfumes.array;
   for (size_t i = 0; i < level->Choose.size(); ++i) {
@@ -139,11 +140,11 @@ BottleControl* Tray::BottleAt(const plat::Vec2& screenPoint) const {
 }
 
 void Tray::Choose(BottleControl* bottle) {
-  GameControl* control = GameControl::Instance();
+  LevelLink* control = tools::Level();
   if (!bottle || !control) return;
   const int perfumeId = bottle->id;
   Score::SetScore(ScoreType::Bottle,
-                  perfumeId == control->choosePerId ? kRightBottleScore : kWrongBottleScore);
+                  perfumeId == control->OrderedPerfumeId() ? kRightBottleScore : kWrongBottleScore);
   control->SelectBottle(bottle->transform(), perfumeId);
   plat::Log::Info("选择：" + std::to_string(perfumeId) + " 名字：" + bottle->name());
   Frame::GameSystem::SendMessage(Constant::Message_ChooseBottle);
@@ -151,8 +152,7 @@ void Tray::Choose(BottleControl* bottle) {
 
 void Tray::Update() {
   if (!engine().input().GetMouseButtonUp(0)) return;
-  GameControl* control = GameControl::Instance();
-  if (!control || control->State() != GameState::Bottle1) return;
+  if (tools::LevelState() != GameState::Bottle1) return;
   if (Frame::GameSystem::IsPointerOverUI()) return;
   if (BottleControl* bottle = BottleAt(engine().input().mousePosition())) Choose(bottle);
 }

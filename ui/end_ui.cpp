@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/ref_list.h"
 #include "platform/scene/templates.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/button.h"
@@ -21,7 +22,6 @@
 #include "services/game_analytics.h"
 #include "services/game_system.h"
 #include "ui/coin_flight.h"
-#include "ui/ref_list.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text.h"
 

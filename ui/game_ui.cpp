@@ -12,6 +12,7 @@
 #include "platform/anim/tweens.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/scene/ref_list.h"
 #include "platform/scene/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/text.h"
 #include "ui/game_ui_helpers.h"
 #include "ui/qte_button.h"
-#include "ui/ref_list.h"
 
 using gameui::ChildAt;
 using gameui::ObjectOf;

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/scene/content_check.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/ref_list.h"
 #include "platform/scene/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -18,7 +19,6 @@
 #include "services/consent.h"
 #include "services/game_analytics.h"
 #include "ui/consent_ui.h"
-#include "ui/ref_list.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text.h"
 

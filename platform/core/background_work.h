@@ -28,11 +28,4 @@ class BackgroundWork {
   bool started_ = false;
 };
 
-// The game's thread may narrow itself to a share of the cores (the software renderer's
-// placement does), and threads it starts inherit that share. The narrowing thread calls
-// RememberAllowedCores first; UseAllowedCores then gives the calling thread back every core
-// remembered, and does nothing when nothing was narrowed. Background work calls it itself.
-void RememberAllowedCores();
-void UseAllowedCores();
-
 }  // namespace plat

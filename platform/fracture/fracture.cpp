@@ -178,7 +178,7 @@ GameObject* Fracture::BuildFragment(const MeshData& local, int index, float volu
   t->SetRotation(src->rotation());
   const Vec3 holderScale = manager.transform()->lossyScale();
   t->SetLocalScale(src->lossyScale() / holderScale);
-  o->SetLayer(NameToLayer("Broken"));
+  o->SetLayer(self->layer());
   o->SetTag(self->tag());
 
   auto* view = o->AddComponent<MeshRenderer>();

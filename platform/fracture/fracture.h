@@ -13,7 +13,7 @@ class GameObject;
 class Rigidbody;
 
 // A breakable convex piece. Demolish replaces it by convex fragments one depth deeper, each
-// with its own mesh, convex collider and body on the layer "Broken", held by the
+// with its own mesh, convex collider and body on the piece's own layer, held by the
 // FractureManager and named "<name>_<n>" so whatever the name says (a material's name) stays.
 // The mesh is the object's MeshRenderer's (its run-time mesh, else its shape).
 // Template fields: "fragmentCount" (default 4), "maxDepth" (0: no limit), "seed",

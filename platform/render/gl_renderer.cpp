@@ -69,9 +69,13 @@ float MaxScale(const Mat4& m) {
   return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
 
-bool NameHas(const char* text, const char* word) { return text && std::strstr(text, word); }
-
 }  // namespace
+
+bool IsSoftwareRasteriser() {
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                  std::strstr(name, "swrast"));
+}
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error,
                                                const GlRendererOptions& options) {
@@ -90,7 +94,7 @@ bool GlRenderer::Init(std::string& error, const GlRendererOptions& options) {
   }
   const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   driverName_ = name ? name : "";
-  software_ = NameHas(name, "llvmpipe") || NameHas(name, "softpipe") || NameHas(name, "swrast");
+  software_ = IsSoftwareRasteriser();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glGetIntegerv(GL_SAMPLES, &samples_);
   if (!gles_ && samples_ > 1) glEnable(GL_MULTISAMPLE);

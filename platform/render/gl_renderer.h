@@ -21,6 +21,9 @@ struct GlRendererOptions {
   bool keepScenery = true;
 };
 
+// The current context draws on the CPU (llvmpipe, softpipe, swrast): every pixel costs CPU time.
+bool IsSoftwareRasteriser();
+
 // Forward renderer for OpenGL 3.3 core or OpenGL ES 3.0: the key light's shadow map, opaque
 // items front to back, transparent items back to front, billboards, then the UI. On a software
 // rasteriser the still items, and UI nothing moving covers, are kept as a picture between
@@ -83,8 +86,10 @@ class GlRenderer final : public Renderer {
   // On a software rasteriser, moving items whose bounding sphere's radius on screen is at most
   // this share of the view's height are lit per vertex.
   static constexpr float kVertexLitRadius = 0.25f;
-  // Triangles handed to a software rasteriser between flushes.
-  static constexpr int kFlushTriangles = 1500;
+  // Triangles handed to a software rasteriser between flushes. Every flush wakes and joins
+  // all of its threads, which with the driver's default count (one per core) costs more than
+  // smaller pieces gain: the main screen's moving items take three flushes, not seven.
+  static constexpr int kFlushTriangles = 4000;
   struct StreamBuffer {
     unsigned int vao = 0, vbo = 0;
     size_t capacity = 0;

@@ -101,34 +101,6 @@ GameObject* TemplateContext::ResolvePath(const std::string& path) const {
   return t ? t->gameObject() : nullptr;
 }
 
-// ---- layers ----
-
-namespace {
-struct LayerName {
-  int layer;
-  const char* name;
-};
-constexpr LayerName kLayers[] = {
-    {0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"},
-    {5, "UI"},      {8, "Player"},        {9, "Broken"},         {10, "Fragrance"},
-    {11, "vessels"},
-};
-}  // namespace
-
-int NameToLayer(std::string_view name) {
-  for (const auto& l : kLayers) {
-    if (name == l.name) return l.layer;
-  }
-  return -1;
-}
-
-const char* LayerToName(int layer) {
-  for (const auto& l : kLayers) {
-    if (l.layer == layer) return l.name;
-  }
-  return "";
-}
-
 // ---- resources ----
 
 Resources::Resources(ComponentRegistry& registry, std::filesystem::path assetsDir)
@@ -174,10 +146,7 @@ TemplateNode Resources::ParseNode(const json& j, const std::string& file, const 
   str("name", node.name);
   str("tag", node.tag);
   str("template", node.nested);
-  if (str("layer", node.layer)) {
-    node.hasLayer = true;
-    if (NameToLayer(node.layer) < 0) fail("unknown layer \"" + node.layer + "\"");
-  }
+  if (str("layer", node.layer)) node.hasLayer = true;
   if (auto it = j.find("active"); it != j.end()) {
     if (!it->is_boolean()) fail("\"active\" must be true or false");
     node.active = it->get<bool>();
@@ -265,7 +234,15 @@ GameObject* Resources::Build(const TemplateNode& node, Transform* parent, Templa
     if (!ctx.root()) ctx.SetRoot(obj);
     obj->SetActive(false);  // fields are read before any hook runs
   }
-  if (node.hasLayer) obj->SetLayer(NameToLayer(node.layer));
+  if (node.hasLayer) {
+    // Layers are the game's to name, so a name is known only here, not while reading the file.
+    const int layer = registry_.layers().NameToLayer(node.layer);
+    if (layer < 0) {
+      throw AssetError(ctx.source().file.string() + ": " + where + ": unknown layer \"" +
+                       node.layer + "\"");
+    }
+    obj->SetLayer(layer);
+  }
   if (node.tag != "Untagged") obj->SetTag(node.tag);
   const std::string here = where;
   for (const auto& c : node.components) {

@@ -12,6 +12,7 @@
 
 #include "platform/core/math.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/layers.h"
 
 namespace plat {
 
@@ -73,7 +74,7 @@ void ReadValue(const nlohmann::json& j, std::vector<T>& out) {
   }
 }
 
-// Component types known to templates, by name.
+// What templates may name: component types, and layers.
 class ComponentRegistry {
  public:
   using Factory = std::function<Component*(GameObject&)>;
@@ -87,9 +88,12 @@ class ComponentRegistry {
     factories_[name] = [](GameObject& o) -> Component* { return o.ReplaceTransform<T>(); };
   }
   const Factory* Find(const std::string& name) const;
+  LayerTable& layers() { return layers_; }
+  const LayerTable& layers() const { return layers_; }
 
  private:
   std::unordered_map<std::string, Factory> factories_;
+  LayerTable layers_;
 };
 
 // An object tree as stored in a template file.
@@ -129,10 +133,6 @@ class TemplateContext {
   GameObject* sceneHolder_ = nullptr;
   std::vector<std::function<void()>> deferred_;
 };
-
-// Layer names and numbers of the project.
-int NameToLayer(std::string_view name);  // -1 when unknown
-const char* LayerToName(int layer);
 
 // Finds content by resource path: object templates ("Prefabs/UI/MainUI" is the file
 // <assets>/prefabs/UI/MainUI.json) and other files under the assets folder.

@@ -8,7 +8,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_renderer.h"
-#include "platform/sdl/raster_threads.h"
 
 namespace plat {
 
@@ -22,6 +21,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const WindowOptions& options, std::stri
     error = "the OpenGL renderer could not start: " + why;
     return nullptr;
   }
+  host->software_ = gl->IsSoftware();
   host->renderer_ = std::move(gl);
   host->drawable_ = host->window_->DrawableSize();
   return host;
@@ -109,23 +109,12 @@ float SdlHost::NextDelta() {
 }
 
 void SdlHost::Present() {
-  // Let the frame finish before the next is queued: a software driver otherwise keeps
-  // queuing frames and its memory grows with them.
-  glFinish();
+  // A software rasteriser takes the next frame while it still draws this one and keeps the
+  // buffers of every frame queued: without this wait its peak memory is 20-30 MB higher.
+  // A hardware driver bounds its own queue, and waiting would only lose the overlap of
+  // CPU and GPU work.
+  if (software_) glFinish();
   window_->Swap();
-  // The rasteriser's threads name themselves once running, so look again for a few frames.
-  if (spreadTries_ < kSpreadTries) {
-    ++spreadTries_;
-    const RasterThreadSpread spread = SpreadRasterThreads();
-    if (spread.threads > 0 || !spread.error.empty()) spreadTries_ = kSpreadTries;
-    if (!spread.error.empty()) {
-      Log::Warning("placing the software rasteriser's threads: " + spread.error);
-    } else if (spread.spread > 0) {
-      Log::Info("software rasteriser: " + std::to_string(spread.spread) +
-                " threads on cores of their own" +
-                (spread.callerKept ? ", the game's thread on others" : ""));
-    }
-  }
 }
 
 }  // namespace plat

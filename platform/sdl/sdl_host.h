@@ -41,10 +41,9 @@ class SdlHost final : public Host {
   std::chrono::steady_clock::time_point last_;
   bool started_ = false;
   bool paused_ = false;
+  bool software_ = false;  // the context draws on the CPU
   bool focused_ = true;  // until told otherwise: a window that never gets focus still plays
   bool minimized_ = false;
-  static constexpr int kSpreadTries = 30;
-  int spreadTries_ = 0;
 };
 
 }  // namespace plat

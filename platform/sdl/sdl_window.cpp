@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/log.h"
+#include "platform/render/gl_renderer.h"
 
 namespace plat {
 namespace {
@@ -57,16 +58,6 @@ bool OnSomeDisplay(glm::ivec2 position, int w) {
     }
   }
   return false;
-}
-
-// Asks the context just made current which rasteriser serves it.
-bool IsSoftwareRenderer() {
-  using GetString = const unsigned char* (*)(unsigned int);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (!getString) return false;
-  const char* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
-  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
-                  std::strstr(name, "swrast"));
 }
 
 }  // namespace
@@ -138,7 +129,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     }
     // A software rasteriser pays for every sample on the CPU: a frame costs about twice
     // as much with 4x, so take the next request unless asked to keep it.
-    if (req.samples > 0 && !options.multisampleOnSoftware && IsSoftwareRenderer()) {
+    if (req.samples > 0 && !options.multisampleOnSoftware && IsSoftwareRasteriser()) {
       SDL_GL_DeleteContext(context);
       SDL_DestroyWindow(window);
       continue;

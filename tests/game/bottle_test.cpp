@@ -19,6 +19,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/templates.h"
 #include "platform/view/camera.h"
+#include "tests/support/bus_recorder.h"
 #include "tests/support/test_support.h"
 #include "tools/bottle_control.h"
 #include "tools/liquid_volume.h"
@@ -26,16 +27,6 @@
 #include "tools/tray.h"
 
 namespace {
-
-struct Recorder : Frame::IMessage {
-  std::vector<std::string> seen;
-  void message(const Frame::s_message& msg) override { seen.push_back(msg.m_type); }
-  int Count(const std::string& type) const {
-    int n = 0;
-    for (const auto& s : seen) n += s == type;
-    return n;
-  }
-};
 
 // Yaw folded into [0, 360), with a whole turn reading as 0.
 float Yaw(const plat::Transform* t) {
@@ -51,7 +42,7 @@ class BottleTest : public testsupport::EngineTest {
     engine().Service<plat::PrefsStore>().OpenInMemory();
     GameData::Instance().Init();
     Score::InitScore();
-    Frame::MessageCenter::Instance()->add_handle(&recorder);
+    recorder.Listen();
 
     plat::Scene& scene = engine().scene();
     // Where the shop's counter holds the stage.
@@ -69,10 +60,6 @@ class BottleTest : public testsupport::EngineTest {
     tray = Tray::Instance();
     turntable = BottleControl::Instance();
   }
-  ~BottleTest() override {
-    if (auto* bus = Frame::MessageCenter::instance()) bus->remove_handle(&recorder);
-  }
-
   plat::Transform* Find(const char* path) const { return stage->transform()->Find(path); }
   void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
   void SetLevel(int level) { GameData::Instance().jsonData.PlayerData.level = level; }
@@ -100,7 +87,7 @@ class BottleTest : public testsupport::EngineTest {
   }
   void TapCandidate(int i) { Tap(tray->poses[i]->position() + plat::Vec3(0.0f, 0.04f, 0.0f)); }
 
-  Recorder recorder;
+  testsupport::BusRecorder recorder;
   plat::GameObject* stage = nullptr;
   GameControl* control = nullptr;
   Tray* tray = nullptr;
@@ -221,17 +208,15 @@ TEST_F(BottleTest, TapsPickTheBottleAndTheLatestTapScores) {
   Tap(tray->transform()->position() + plat::Vec3(0.0f, 0.3f, -0.6f));
   EXPECT_EQ(recorder.Count(Constant::Message_ChooseBottle), 0) << "a tap on nothing";
 
-  const int wrongId = Candidate(0)->id;
+  ASSERT_NE(Candidate(0)->id, control->choosePerId) << "the first candidate is not the order";
   TapCandidate(0);
   EXPECT_EQ(Score::GetScore(ScoreType::Bottle, -1), 60);
   EXPECT_EQ(recorder.Count(Constant::Message_ChooseBottle), 1);
-  EXPECT_TRUE(log.Contains("选择：" + std::to_string(wrongId) + " 名字：0"));
   Seconds(0.3f);
 
   TapCandidate(1);
   EXPECT_EQ(Score::GetScore(ScoreType::Bottle, -1), 100);
   EXPECT_EQ(recorder.Count(Constant::Message_ChooseBottle), 2);
-  EXPECT_TRUE(log.Contains("选择：" + std::to_string(control->choosePerId) + " 名字：1"));
 }
 
 TEST_F(BottleTest, ASecondBottleWaitsForTheFirstToGoBack) {

@@ -15,6 +15,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/view/camera.h"
+#include "tests/support/bus_recorder.h"
 #include "tests/support/test_support.h"
 #include "tools/camera_control.h"
 #include "tools/camera_dolly_cart.h"
@@ -22,14 +23,6 @@
 #include "tools/camera_virtual.h"
 
 namespace {
-
-struct Counter : Frame::IMessage {
-  std::vector<std::string> seen;
-  void message(const Frame::s_message& m) override { seen.push_back(m.m_type); }
-  int Count(const std::string& type) const {
-    return static_cast<int>(std::count(seen.begin(), seen.end(), type));
-  }
-};
 
 CameraInfo Pose(float x, float fov, float time) {
   CameraInfo p;
@@ -44,7 +37,7 @@ class CameraRigTest : public testsupport::EngineTest {
  protected:
   CameraRigTest() {
     plat::InstallAnimSystems(engine());
-    Frame::MessageCenter::Instance()->add_handle(&bus);
+    bus.Listen();
     plat::Scene& scene = engine().scene();
     trackCam = scene.CreateObject("TrackCam")->AddComponent<CameraVirtual>();
     trackCam->damping = 0.0f;
@@ -63,10 +56,6 @@ class CameraRigTest : public testsupport::EngineTest {
     rig->qteTrack = {qteCart, qteCart->m_Path};
     obj->SetActive(true);
   }
-  ~CameraRigTest() override {
-    if (auto* mc = Frame::MessageCenter::instance()) mc->remove_handle(&bus);
-  }
-
   void MakeTrack(const char* name, CameraDollyCart*& cart, float speed) {
     plat::GameObject* path = engine().scene().CreateObject(name);
     auto* cp = path->AddComponent<CameraPath>();
@@ -88,7 +77,7 @@ class CameraRigTest : public testsupport::EngineTest {
     return glm::distance(rig->transform()->position(), p.pos) < 1e-3f;
   }
 
-  Counter bus;
+  testsupport::BusRecorder bus;
   plat::Camera* camera = nullptr;
   CameraControl* rig = nullptr;
   CameraVirtual* trackCam = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_components.h"
+#include "tests/support/bus_recorder.h"
 #include "tests/support/test_support.h"
 #include "tools/coin.h"
 #include "tools/coin_components.h"
@@ -29,38 +30,9 @@ namespace {
 const std::string kArrive = Constant::Prefab_Coin + "Arrive";
 const std::string kFirstArrive = Constant::Prefab_Coin + "FirstArrive";
 
-// Every bus message as it is delivered, with the game time of delivery.
-struct Recorder : Frame::IMessage {
-  struct Seen {
-    std::string type;
-    int site;
-    double time;
-  };
-  std::vector<Seen> seen;
-  void message(const Frame::s_message& msg) override {
-    seen.push_back({msg.m_type, msg.m_site, plat::Engine::Current().time().time});
-  }
-  int Count(const std::string& type) const {
-    int n = 0;
-    for (const Seen& s : seen) n += s.type == type;
-    return n;
-  }
-  const Seen* First(const std::string& type) const {
-    for (const Seen& s : seen) {
-      if (s.type == type) return &s;
-    }
-    return nullptr;
-  }
-};
-
 class CoinTest : public testsupport::EngineTest {
  protected:
   CoinTest() { Boot(); }
-  ~CoinTest() override {
-    if (plat::Engine::CurrentOrNull()) {
-      if (auto* bus = Frame::MessageCenter::instance()) bus->remove_handle(&recorder);
-    }
-  }
 
   void Boot(const std::filesystem::path& saveFile = {}) {
     plat::InstallAnimSystems(engine());
@@ -74,7 +46,7 @@ class CoinTest : public testsupport::EngineTest {
       store.Open(saveFile);
     }
     GameData::Instance().Init();
-    Frame::MessageCenter::Instance()->add_handle(&recorder);
+    recorder.Listen();
   }
 
   static int Gold() { return GameData::Instance().jsonData.PlayerData.gold; }
@@ -119,7 +91,7 @@ class CoinTest : public testsupport::EngineTest {
   BoomData data;
   const plat::Vec3 bornPos{540.0f, 600.0f, 0.0f};
   const plat::Vec3 targetPos{900.0f, 1800.0f, 0.0f};
-  Recorder recorder;
+  testsupport::BusRecorder recorder;
 };
 
 // The longest a burst with the default tuning takes, with a margin for message delivery.
@@ -143,14 +115,15 @@ TEST_F(CoinTest, BurstSendsOneArrivePerCoinAndOneFirstArriveAfterTheFirstCoin) {
   ASSERT_EQ(recorder.Count(kFirstArrive), 1);
   std::vector<std::string> order;
   for (const auto& s : recorder.seen) {
-    if (s.type == kArrive || s.type == kFirstArrive) order.push_back(s.type);
+    if (s.m_type == kArrive || s.m_type == kFirstArrive) order.push_back(s.m_type);
   }
   ASSERT_GE(order.size(), 2u);
   EXPECT_EQ(order[0], kArrive);
   EXPECT_EQ(order[1], kFirstArrive);
-  EXPECT_EQ(recorder.First(kFirstArrive)->site, 35);
+  EXPECT_EQ(recorder.First(kFirstArrive)->m_site, 35);
   // The last of them lands within the largest extra hover of the first.
-  EXPECT_LE(recorder.seen.back().time - recorder.First(kArrive)->time, data.maxOffsetTime + 0.05);
+  EXPECT_LE(recorder.seen.back().deliveredAt - recorder.First(kArrive)->deliveredAt,
+            data.maxOffsetTime + 0.05);
 
   // Every coin is back in the pool, idle, at the counter.
   EXPECT_EQ(Frame::ObjectPool::Instance()->IdleCount(Constant::Prefab_Coin), 10u);
@@ -242,7 +215,7 @@ TEST_F(CoinTest, ZeroRewardStillPulsesAndSaves) {
   Seconds(kWholeBurst + CoinUI::kCountSeconds);
   EXPECT_EQ(recorder.Count(kArrive), 3);
   ASSERT_NE(recorder.First(kFirstArrive), nullptr);
-  EXPECT_EQ(recorder.First(kFirstArrive)->site, 0);
+  EXPECT_EQ(recorder.First(kFirstArrive)->m_site, 0);
   EXPECT_EQ(TextOf(counter), "8");
 }
 

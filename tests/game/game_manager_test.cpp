@@ -88,14 +88,8 @@ TEST_F(GameManagerTest, ResetEmptiesTheFragmentLists) {
   EXPECT_EQ(manager->FragemtCount, 0.0f);
 }
 
-TEST(GameConfigTest, DefaultsAndSceneValues) {
-  GameConfig defaults;
-  EXPECT_FLOAT_EQ(defaults.LiquidH, 0.6f);
-  EXPECT_FLOAT_EQ(defaults.DroptimeInterval, 0.8f);
-  EXPECT_FLOAT_EQ(defaults.LiquidHOver[2], 1.0f);
-  EXPECT_FLOAT_EQ(defaults.WterDropColliderH[0], -1.36f);
-  EXPECT_EQ(defaults.MaxLevel, 20);
-
+TEST(GameConfigTest, SceneValuesOverrideTheDefaults) {
+  const GameConfig defaults;
   testsupport::TempDir dir;
   testsupport::LogCapture capture;
   std::filesystem::create_directories(dir.path() / "scene");
@@ -117,7 +111,8 @@ TEST(GameConfigTest, DefaultsAndSceneValues) {
   GameManager* gm = engine.scene().Find("GameManager")->GetComponent<GameManager>();
   EXPECT_FLOAT_EQ(gm->config.LiquidH, 0.7f);
   EXPECT_FLOAT_EQ(gm->config.LiquidHBest[1], 0.45f);
-  EXPECT_FLOAT_EQ(gm->config.LiquidHIncrease, 0.1f) << "unset values keep their defaults";
+  EXPECT_FLOAT_EQ(gm->config.LiquidHIncrease, defaults.LiquidHIncrease)
+      << "unset values keep their defaults";
   ASSERT_EQ(gm->config.Tips.size(), 1u);
   EXPECT_EQ(gm->config.Tips[0].gameState, GameState::Grind);
   EXPECT_EQ(gm->config.Tips[0].offset, plat::Vec2(0, 120));

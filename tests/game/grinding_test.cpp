@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/physics/capsule_collider.h"
-#include "tests/game/tool_test_fixture.h"
+#include "tests/support/game_scene.h"
 #include "tools/collider_hit.h"
 #include "tools/grinding_rod_control.h"
 #include "tools/liquid_control.h"

@@ -8,7 +8,7 @@
 #include "frame/object_pool.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
-#include "tests/game/tool_test_fixture.h"
+#include "tests/support/game_scene.h"
 #include "tools/mark_material.h"
 
 namespace {

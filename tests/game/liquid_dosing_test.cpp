@@ -10,7 +10,7 @@
 #include "core/score.h"
 #include "frame/game_system.h"
 #include "frame/message_center.h"
-#include "tests/game/palette_test_fixture.h"
+#include "tests/support/game_scene.h"
 #include "tools/liquid_control.h"
 #include "tools/liquid_volume.h"
 #include "tools/scale_gauge.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/fracture/fracture_manager.h"
-#include "tests/game/materials_test_fixture.h"
+#include "tests/support/game_scene.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class BreakingTest : public MaterialsTest {
   }
   float LastProgress() {
     Frames(1);
-    const Frame::s_message* m = recorder->Last(Constant::Message_OneBroken);
+    const Frame::s_message* m = bus.Last(Constant::Message_OneBroken);
     return m ? m->m_float : -1.0f;
   }
 };
@@ -63,8 +63,8 @@ TEST_P(ProgressTest, ProgressIsTheMeanShareOfTheDepthEachPickReached) {
   control->SetState(GameState::Grind);  // no reports from the demolitions above
   control->OneBroken();
   EXPECT_FLOAT_EQ(LastProgress(), c.progress);
-  EXPECT_EQ(recorder->Count(Constant::Message_OneBroken), 1);
-  EXPECT_EQ(recorder->Count(Constant::Message_HideSpinAnim), 1);
+  EXPECT_EQ(bus.Count(Constant::Message_OneBroken), 1);
+  EXPECT_EQ(bus.Count(Constant::Message_HideSpinAnim), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,7 +123,7 @@ TEST_F(BreakingTest, EverySplitInBrokenReportsTheProgress) {
       lemon->transform()->GetChild(0)->gameObject()->GetComponent<plat::Fracture>();
   ASSERT_FALSE(wedge->Demolish().empty());
   Frames(1);
-  EXPECT_EQ(recorder->Count(Constant::Message_OneBroken), 1);
+  EXPECT_EQ(bus.Count(Constant::Message_OneBroken), 1);
   control->OneBroken();
   EXPECT_FLOAT_EQ(LastProgress(), 0.75f);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/materials_test_fixture.h"
+#include "tests/support/game_scene.h"
 
 namespace {
 

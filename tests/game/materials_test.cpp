@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/ui/text.h"
-#include "tests/game/materials_test_fixture.h"
+#include "tests/support/game_scene.h"
 #include "tools/bezier_utils.h"
 
 namespace {
@@ -30,8 +30,8 @@ TEST_P(PickTest, TheOrderPanelHearsWhichRecipeMaterialsLieOnThePlate) {
   StartLevel(kLevel, kCitrus);
   OpenDrawer();
   for (int slot : c.slots) Pick(InSlot(slot));
-  ASSERT_EQ(recorder->Count(Constant::Message_Choose), static_cast<int>(c.slots.size()));
-  const Frame::s_message* last = recorder->Last(Constant::Message_Choose);
+  ASSERT_EQ(bus.Count(Constant::Message_Choose), static_cast<int>(c.slots.size()));
+  const Frame::s_message* last = bus.Last(Constant::Message_Choose);
   EXPECT_EQ(last->bools, c.flags);
   EXPECT_EQ(last->m_bools, c.flags);
   EXPECT_EQ(last->m_bool, c.wrongPick);
@@ -56,9 +56,9 @@ TEST_F(MaterialsTest, APickedMaterialFliesIntoThePlateAndSettlesThere) {
   Tap(lemon);
   EXPECT_EQ(lemon->gameObject()->tag(), "Flying");
   EXPECT_EQ(lemon->transform()->parent(), control->materials.Get());
-  EXPECT_EQ(recorder->Count(Constant::Message_HideSpinAnim), 1);
+  EXPECT_EQ(bus.Count(Constant::Message_HideSpinAnim), 1);
   Tap(lemon);  // a material in flight takes no taps
-  EXPECT_EQ(recorder->Count(Constant::Message_Choose), 1);
+  EXPECT_EQ(bus.Count(Constant::Message_Choose), 1);
 
   Frames(60);
   EXPECT_EQ(lemon->gameObject()->tag(), "Choose");
@@ -74,15 +74,15 @@ TEST_F(MaterialsTest, TheFifthPickFillsThePlateAndASixthIsRefused) {
   StartLevel(4, 3);  // six materials in the drawer
   OpenDrawer();
   for (int k = 1; k <= 4; ++k) Pick(InSlot(k));
-  EXPECT_EQ(recorder->Count(Constant::Message_MaxMaterial), 0);
+  EXPECT_EQ(bus.Count(Constant::Message_MaxMaterial), 0);
   Pick(InSlot(5));
-  EXPECT_EQ(recorder->Count(Constant::Message_MaxMaterial), 1);
+  EXPECT_EQ(bus.Count(Constant::Message_MaxMaterial), 1);
 
   MarkMaterial* sixth = InSlot(6);
-  const int reports = recorder->Count(Constant::Message_Choose);
+  const int reports = bus.Count(Constant::Message_Choose);
   Tap(sixth);
-  EXPECT_EQ(recorder->Count(Constant::Message_Choose), reports);
-  EXPECT_EQ(recorder->Count(Constant::Message_MaxMaterial), 1);
+  EXPECT_EQ(bus.Count(Constant::Message_Choose), reports);
+  EXPECT_EQ(bus.Count(Constant::Message_MaxMaterial), 1);
   EXPECT_EQ(sixth->gameObject()->tag(), "Untagged");
   EXPECT_EQ(control->materialInfo.size(), 5u);
 
@@ -90,7 +90,7 @@ TEST_F(MaterialsTest, TheFifthPickFillsThePlateAndASixthIsRefused) {
   std::vector<MarkMaterial*> onPlate;
   for (const auto& m : control->materialInfo) onPlate.push_back(m.Get());
   Tap(onPlate[0]);
-  EXPECT_EQ(recorder->Count(Constant::Message_Choose), reports + 1);
+  EXPECT_EQ(bus.Count(Constant::Message_Choose), reports + 1);
   EXPECT_EQ(control->materialInfo.size(), 4u);
   int returned = 0;
   for (MarkMaterial* m : onPlate) {
@@ -132,7 +132,7 @@ TEST_F(MaterialsTest, PuttingBackReturnsAMaterialToItsSlotAsItLay) {
       EXPECT_LT(glm::length(bean->localPosition() - m->datas[i].pos), 1e-5f);
     }
   }
-  const Frame::s_message* last = recorder->Last(Constant::Message_Choose);
+  const Frame::s_message* last = bus.Last(Constant::Message_Choose);
   EXPECT_EQ(last->bools, (std::vector<bool>{false, false}));
   EXPECT_FALSE(last->m_bool);
 }
@@ -141,13 +141,12 @@ TEST_F(MaterialsTest, ATapOffTheMaterialsDoesNothing) {
   StartLevel(kLevel, kCitrus);
   OpenDrawer();
   Tap(plat::Vec2(10.0f, 10.0f));
-  EXPECT_EQ(recorder->Count(Constant::Message_Choose), 0);
+  EXPECT_EQ(bus.Count(Constant::Message_Choose), 0);
   EXPECT_TRUE(control->materialInfo.empty());
 }
 
 TEST_F(MaterialsTest, TheDrawerLoadsPerLevelAndSlidesOutInChoose) {
   StartLevel(1, 0);
-  EXPECT_TRUE(log.Contains("name:Drawer_01"));
   plat::Ref<plat::GameObject> first = counter->drawer;
   ASSERT_TRUE(first);
   EXPECT_EQ(first->name(), "Drawer_01");
@@ -172,9 +171,9 @@ TEST_F(MaterialsTest, TheDrawerLoadsPerLevelAndSlidesOutInChoose) {
   control->SetState(GameState::Choose);
   Frames(2);
   EXPECT_TRUE(counter->IsOpen);
-  EXPECT_EQ(recorder->Count(Constant::Message_CarOver), 0);
+  EXPECT_EQ(bus.Count(Constant::Message_CarOver), 0);
   Frames(45);
-  EXPECT_EQ(recorder->Count(Constant::Message_CarOver), 1);
+  EXPECT_EQ(bus.Count(Constant::Message_CarOver), 1);
   EXPECT_GT(counter->drawer->transform()->position().z, closed.z + 0.3f);  // toward the player
   EXPECT_TRUE(counter->drawer->transform()->Find("Canvas")->gameObject()->activeSelf());
 

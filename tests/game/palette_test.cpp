@@ -9,7 +9,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/view/mesh_renderer.h"
-#include "tests/game/palette_test_fixture.h"
+#include "tests/support/game_scene.h"
 
 namespace {
 

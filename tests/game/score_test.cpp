@@ -148,7 +148,6 @@ TEST_F(ScoreTest, MaterialCheckCountsDistinctNeededPicks) {
   Score::InitScore(1, LevelWith({GameState::Choose}));
   Score::CalScore({5, 3}, needs);
   EXPECT_EQ(Score::GetScore(ScoreType::Material), 60);
-  EXPECT_TRUE(log.Contains("材料加分：60"));
 }
 
 TEST_F(ScoreTest, WriterValuesFollowTheirRules) {

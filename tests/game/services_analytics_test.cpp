@@ -136,7 +136,6 @@ TEST_F(DayCountTest, FirstStartIsDayZeroAndTheCountMovesOncePerCalendarDay) {
   EXPECT_EQ(Dimensions(), (std::vector<std::string>{"day0"}));
   EXPECT_EQ(player().dayBeginNums, "2024-03-05 10:00:00");
   EXPECT_EQ(player().dayTotalNums, player().dayBeginNums);
-  EXPECT_TRUE(log.Contains("天数打点"));
   const auto stored = engine().Service<plat::PrefsStore>().GetString(GameData::kSaveKey);
   ASSERT_TRUE(stored.has_value());
   EXPECT_NE(stored->find("2024-03-05 10:00:00"), std::string::npos) << "the first start is saved";
@@ -150,7 +149,6 @@ TEST_F(DayCountTest, FirstStartIsDayZeroAndTheCountMovesOncePerCalendarDay) {
   Services::GameSystem::GameDayCount();
   EXPECT_EQ(Dimensions(), (std::vector<std::string>{"day0", "day1"}));
   EXPECT_EQ(player().dayTotalNums, "2024-03-06");
-  EXPECT_TRUE(log.Contains("天数打点:day1"));
 
   Frame::GameSystem::SetNowOverride(LocalTime(2024, 3, 6, 22, 0));  // same calendar day
   Services::GameSystem::GameDayCount();

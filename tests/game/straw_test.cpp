@@ -18,7 +18,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "tests/game/palette_test_fixture.h"
+#include "tests/support/game_scene.h"
 #include "tools/collider_hit.h"
 #include "tools/liquid_control.h"
 

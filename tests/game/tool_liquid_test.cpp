@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/tool_test_fixture.h"
+#include "tests/support/game_scene.h"
 #include "tools/liquid_control.h"
 #include "tools/liquid_volume.h"
 #include "tools/mark_material.h"

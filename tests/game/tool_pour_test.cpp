@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/physics/collider.h"
-#include "tests/game/tool_test_fixture.h"
+#include "tests/support/game_scene.h"
 #include "tools/grinding_rod_control.h"
 #include "tools/hammer.h"
 #include "tools/mark_material.h"

@@ -25,10 +25,12 @@ using namespace plat;
 
 class FractureTest : public testsupport::EngineTest {
  protected:
+  static constexpr int kPieceLayer = 9;
   FractureTest() { engine().AddSystem(std::make_shared<PhysicsWorld>(engine())); }
 
   Fracture* Piece(const char* name, uint64_t seed, Vec3 pos = Vec3(0, 2, 0)) {
     GameObject* o = engine().scene().CreateObject(name);
+    o->SetLayer(kPieceLayer);
     o->transform()->SetPosition(pos);
     o->transform()->SetLocalScale(Vec3(2.0f, 1.0f, 1.0f));
     auto* view = o->AddComponent<MeshRenderer>();
@@ -46,7 +48,7 @@ class FractureTest : public testsupport::EngineTest {
   }
 };
 
-TEST_F(FractureTest, DemolishReplacesThePieceByBodiesOnLayerBroken) {
+TEST_F(FractureTest, DemolishReplacesThePieceByBodiesOnItsLayer) {
   Fracture* piece = Piece("Mat_Rose_zi", 3);
   const float volume = MeshVolume(mesh_gen::Sphere(0.5f, 8, 16)) * 2.0f;
   const Vec3 centre = piece->transform()->position();
@@ -63,7 +65,7 @@ TEST_F(FractureTest, DemolishReplacesThePieceByBodiesOnLayerBroken) {
   for (size_t i = 0; i < parts.size(); ++i) {
     GameObject* p = parts[i];
     EXPECT_EQ(p->name(), "Mat_Rose_zi_" + std::to_string(i + 1));
-    EXPECT_EQ(p->layer(), NameToLayer("Broken"));
+    EXPECT_EQ(p->layer(), kPieceLayer);
     EXPECT_EQ(p->transform()->parent(), manager->transform());
     ASSERT_NE(p->GetComponent<Rigidbody>(), nullptr);
     EXPECT_FALSE(p->GetComponent<Rigidbody>()->isKinematic());

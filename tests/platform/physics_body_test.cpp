@@ -328,13 +328,14 @@ TEST_F(RestTest, AHeapOfSmallPiecesSettles) {
 }
 
 TEST_F(PhysicsBodyTest, LayerMatrixFiltersBothWays) {
-  world().IgnoreLayerCollision(NameToLayer("Broken"), NameToLayer("Default"));
+  const int pieces = 9;
+  world().IgnoreLayerCollision(pieces, NameToLayer("Default"));
   Floor();
   GameObject* broken = Box("Piece", Vec3(-2, 2, 0), Vec3(0.5f), true);
-  broken->SetLayer(NameToLayer("Broken"));
+  broken->SetLayer(pieces);
   GameObject* plain = Box("Plain", Vec3(2, 2, 0), Vec3(0.5f), true);
   Steps(100);
-  EXPECT_LT(broken->transform()->position().y, -1.0f) << "Broken falls through the Default floor";
+  EXPECT_LT(broken->transform()->position().y, -1.0f) << "a piece falls through the Default floor";
   EXPECT_NEAR(plain->transform()->position().y, 0.25f, 0.03f);
   // Moving the piece to a layer that collides puts it back on the floor.
   broken->transform()->SetPosition(Vec3(-2, 2, 0));

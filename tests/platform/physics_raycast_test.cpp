@@ -37,7 +37,7 @@ class PhysicsRaycastTest : public testsupport::EngineTest {
 };
 
 TEST_F(PhysicsRaycastTest, HitsTheNearestColliderInTheMask) {
-  const int broken = NameToLayer("Broken");
+  const int broken = 9;  // a layer of the pieces
   Box("Near", Vec3(0, 0, -3), Vec3(1), broken);
   Box("Far", Vec3(0, 0, -6), Vec3(1), 0);
   RaycastHit hit;
@@ -46,7 +46,8 @@ TEST_F(PhysicsRaycastTest, HitsTheNearestColliderInTheMask) {
   EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
   EXPECT_NEAR(hit.point.z, -2.5f, 1e-3f);
   EXPECT_NEAR(hit.normal.z, 1.0f, 1e-3f);
-  ASSERT_TRUE(Cast(Vec3(0), Vec3(0, 0, -1), 1 << 0, hit)) << "a mask without Broken skips Near";
+  ASSERT_TRUE(Cast(Vec3(0), Vec3(0, 0, -1), 1 << 0, hit))
+      << "a mask without the pieces' layer skips Near";
   EXPECT_EQ(hit.gameObject()->name(), "Far");
   EXPECT_FALSE(world_->Raycast(Vec3(0), Vec3(0, 0, -1), 2.4f, kAllLayers, hit)) << "too short";
   // A layer that collides with nothing is still found by a ray that asks for it.
@@ -161,7 +162,7 @@ TEST_F(PhysicsRaycastTest, CameraRayThroughTheScreenCentre) {
 
 TEST_F(PhysicsRaycastTest, ParticlesHitTriggerVolumesThroughTheQuery) {
   InstallParticleCollisions(engine());
-  const int vessels = NameToLayer("Fragrance");
+  const int vessels = 10;
   Box("Drop", Vec3(0, 0, 0), Vec3(1), vessels)->GetComponent<BoxCollider>()->SetIsTrigger(true);
   auto& query = engine().Service<ParticleWorld>().collisionQuery;
   ASSERT_TRUE(query);

@@ -85,6 +85,22 @@ TEST_F(TemplatesTest, InstantiatesATreeWithComponentsAndReferences) {
   EXPECT_EQ(parent->transform()->childCount(), 2);
 }
 
+TEST_F(TemplatesTest, LayersTheGameNamesAreKnownToTemplatesAndRayMasks) {
+  LayerTable& layers = engine->components().layers();
+  EXPECT_EQ(layers.NameToLayer("Pieces"), -1);
+  ASSERT_TRUE(layers.Add(9, "Pieces"));
+  EXPECT_FALSE(layers.Add(9, "Other")) << "a number is named once";
+  EXPECT_FALSE(layers.Add(12, "UI")) << "a name is used once";
+  EXPECT_FALSE(layers.Add(32, "Far")) << "there are 32 layers";
+  EXPECT_EQ(layers.NameToLayer("Other"), -1);
+  EXPECT_EQ(NameToLayer("Pieces"), 9) << "the current engine's table";
+  EXPECT_STREQ(LayerToName(9), "Pieces");
+  Write("Piece.json", R"({"name": "Piece", "layer": "Pieces"})");
+  GameObject* piece = engine->resources().Instantiate("Prefabs/Piece", nullptr);
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(piece->layer(), 9);
+}
+
 TEST_F(TemplatesTest, NestedTemplatesAreBuiltInPlace) {
   Write("UI/Button.json", R"({"name": "Button", "components": [{"type": "Label", "text": "ok"}]})");
   Write("UI/Dialog.json", R"({"name": "Dialog", "children": [

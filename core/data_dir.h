@@ -1,0 +1,6 @@
+#pragma once
+
+#include <filesystem>
+
+// The default data folder: $XDG_DATA_HOME/olfactra, else ~/.local/share/olfactra.
+std::filesystem::path DefaultDataDir();
