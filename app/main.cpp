@@ -32,6 +32,7 @@ constexpr const char* kUsage =
     "usage: olfactra [--data-dir DIR] [--assets DIR] [--lang zh|en] [--window WxH]\n"
     "                [--headless] [--frames N] [--seed S] [--screenshot FILE.png]\n"
     "                [--script FILE] [--stats] [--ads fill|nofill|off]\n"
+    "                [--autoplay N] [--skill perfect|sloppy] [--shots DIR]\n"
     "                [--version] [--help]";
 
 std::string VersionLine() {
@@ -59,12 +60,14 @@ void PrintHelp() {
       "                         screenshot, dump, send, measure, quit (see the README)\n"
       "  --stats                at exit, one JSON line of frame times and peak memory\n"
       "  --ads fill|nofill|off  house ads: show a card, fail each load, or never load\n"
+      "  --autoplay N           the built-in player plays N levels; with --skill\n"
+      "                         perfect|sloppy, --shots DIR (a picture of each step)\n"
       "  --version              print the version and exit\n"
       "  --help, -h             print this help and exit\n"
       "\n"
       "Keys: Escape goes back or closes the top screen; F11 switches fullscreen.\n"
       "Exit status: 0 done, 1 no window could be opened, 2 bad arguments or script\n"
-      "line, 3 bad content or an unusable data directory.\n",
+      "line, 3 bad content or an unusable data directory, 4 a played step did not end.\n",
       OLFACTRA_VERSION, DefaultDataDir().c_str(), plat::DefaultAssetsDir().c_str());
 }
 
@@ -87,6 +90,7 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
 
 GameOptions Parse(int argc, char** argv) {
   GameOptions o;
+  bool skillGiven = false;
   std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -141,6 +145,16 @@ GameOptions Parse(int argc, char** argv) {
       const auto mode = ParseAdMode(value());
       if (!mode) throw BadArgs{"--ads takes fill, nofill or off"};
       o.ads = *mode;
+    } else if (a == "--autoplay") {
+      if (!ParseInt(value(), 1, 1000000, n)) throw BadArgs{"--autoplay takes a number of levels"};
+      o.autoplay = static_cast<int>(n);
+    } else if (a == "--skill") {
+      const auto skill = ParseAutoplaySkill(value());
+      if (!skill) throw BadArgs{"--skill takes perfect or sloppy"};
+      o.skill = *skill;
+      skillGiven = true;
+    } else if (a == "--shots") {
+      o.shots = value();
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--screenshot") {
@@ -156,6 +170,15 @@ GameOptions Parse(int argc, char** argv) {
       throw BadArgs{"unknown argument " + a};
     }
   }
+  if (skillGiven && o.autoplay == 0) throw BadArgs{"--skill needs --autoplay N"};
+  if (!o.shots.empty() && (o.autoplay == 0 || o.headless)) {
+    throw BadArgs{"--shots needs --autoplay N and a window"};
+  }
+  if (o.autoplay > 0 && !o.script.empty()) {
+    throw BadArgs{"--autoplay and --script cannot be combined"};
+  }
+  // The built-in player's runs repeat exactly: without a seed they take the first one.
+  if (o.autoplay > 0 && !o.seed) o.seed = 1;
   return o;
 }
 
@@ -190,7 +213,7 @@ int RunInBrowser(GameOptions options) {
         if (!g_game) return;
         g_game->Quit();
         if (stats) std::printf("%s\n", g_game->StatsLine().c_str());
-        plat::web::ReportExit(0);
+        plat::web::ReportExit(g_game->exitStatus());
       });
   return 0;
 }
@@ -255,6 +278,7 @@ int main(int argc, char** argv) {
     game.Boot();
     game.Run(&g_stop);
     if (options.stats) std::printf("%s\n", game.StatsLine().c_str());
+    if (const int status = game.exitStatus(); status != 0) return status;
   } catch (const StartError& e) {
     std::fprintf(stderr, "olfactra: %s\n", e.what());
     return e.code;

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
+#include <span>
 #include <thread>
 
+#include "core/autoplay/auto_player.h"
 #include "core/constant.h"
 #include "core/customer_components.h"
 #include "core/game_control.h"
@@ -90,6 +93,7 @@ void RegisterGameComponents(plat::ComponentRegistry& registry) {
 Game::Game(GameOptions options) : options_(std::move(options)) {}
 
 Game::~Game() {
+  autoplay_.reset();
   if (engine_) engine_->NotifyQuit();
   engine_.reset();  // the renderer goes with the engine, before the window
   rumble_.reset();
@@ -151,6 +155,14 @@ void Game::Boot() {
   }
   eo.seed = options_.seed.value_or(0);
   engine_ = std::make_unique<plat::Engine>(eo);
+  if (options_.seed) {
+    // A seeded run repeats exactly: the draws that would come from the system's random source
+    // (the interstitial roll, the customer's remark) come from the seed too.
+    auto draws = std::make_shared<std::mt19937_64>(*options_.seed);
+    Frame::GameSystem::SetRandomSourceOverride([draws](std::span<uint8_t> out) {
+      for (uint8_t& b : out) b = static_cast<uint8_t>((*draws)() >> 56);
+    });
+  }
   // The haptics play on a real motor where the machine has one; they are counted either way.
   if (!options_.headless) rumble_ = plat::OpenHapticMotor();
   if (plat::HapticMotor* motor = rumble_.get()) {
@@ -217,7 +229,20 @@ void Game::Boot() {
   } catch (const plat::AssetError& e) {
     throw StartError(3, e.what());
   }
+
+  if (options_.autoplay > 0) {
+    AutoPlayer::Options ao;
+    ao.levels = options_.autoplay;
+    ao.skill = options_.skill;
+    ao.seed = options_.seed.value_or(1);
+    ao.drawHand = !host_->headless();
+    ao.shots = options_.shots;
+    ao.screenshot = [this](const fs::path& file) { RequestScreenshot(file); };
+    autoplay_ = std::make_unique<AutoPlayer>(*engine_, ao, stdout);
+  }
 }
+
+int Game::exitStatus() const { return autoplay_ ? autoplay_->exitStatus() : 0; }
 
 void Game::Frame(float dt) {
   try {
@@ -232,7 +257,14 @@ void Game::Frame(float dt) {
     }
     plat::ContentCheck& check = engine_->Service<plat::ContentCheck>();
     if (!check.done()) {
-      check.Step(kContentCheckSlice);
+      // A slice of the check is a slice of wall-clock time, so how many templates each frame
+      // builds, and what the scene holds when, depends on the machine: a seeded run, which
+      // must repeat exactly, checks everything at once instead.
+      if (options_.seed) {
+        check.Finish();
+      } else {
+        check.Step(kContentCheckSlice);
+      }
       if (check.done()) {
         plat::Log::Info("content: " + std::to_string(check.checked()) +
                         " templates checked by frame " + std::to_string(framesRun_ + 1));
@@ -290,6 +322,7 @@ bool Game::Step() {
       return false;
     }
   }
+  if (autoplay_ && !autoplay_->Step()) return false;
   Frame(dt);
   // The start-up work (tables, templates, sound synthesis) frees far more than it keeps;
   // give that back to the system once the first frames are up.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/autoplay/autoplay_skill.h"
 #include "core/data_dir.h"
 #include "data/save/json_data.h"
 #include "services/ad_mode.h"
@@ -38,8 +39,12 @@ struct GameOptions {
   std::filesystem::path script;      // a scripted run (see ScriptRunner)
   bool stats = false;                // collect frame times for StatsLine()
   AdMode ads = AdMode::Fill;         // what the local ad provider does
+  int autoplay = 0;                  // levels the built-in player plays; 0: a person plays
+  AutoplaySkill skill = AutoplaySkill::Perfect;
+  std::filesystem::path shots;  // the built-in player's pictures of each step (a window only)
 };
 
+class AutoPlayer;
 class ScriptRunner;
 
 // A start that cannot go on; the text says which file or folder and why.
@@ -74,6 +79,8 @@ class Game {
   void Run(const volatile std::sig_atomic_t* stop = nullptr);
   // Tells the game it is closing (quit handlers run once).
   void Quit();
+  // What the process should end with: 0, or the built-in player's status when a step stuck.
+  int exitStatus() const;
   // Writes a picture of the next frame drawn. `asker` starts the message when it cannot be
   // written (a script's "run.txt:4: screenshot"); a failure is then a bad script line.
   void RequestScreenshot(std::filesystem::path file, std::string asker = "") {
@@ -116,6 +123,7 @@ class Game {
   std::unique_ptr<plat::HapticMotor> rumble_;  // the machine's vibration motor, if it has one
   std::shared_ptr<plat::RenderSystem> render_;
   std::unique_ptr<ScriptRunner> script_;
+  std::unique_ptr<AutoPlayer> autoplay_;
   std::filesystem::path pendingShot_;
   std::string pendingShotAsker_;
   std::vector<float> frameMs_;

@@ -287,6 +287,9 @@ void GameUI::Refresh() {
     Show(talk.Get(), false);
   } else {
     Show(ObjectOf(perfumeAnimator.Get()), true);
+    // The panel comes in afresh: a fixed order may have sent it out before it was ever shown,
+    // and its animator would keep that exit.
+    if (plat::Animator* anim = perfumeAnimator.Get()) anim->Play("Enter", -1, 0.0f);
     Show(talk.Get(), true);
   }
 

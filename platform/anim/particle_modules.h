@@ -9,6 +9,10 @@
 
 namespace plat {
 
+// The draws of one particle system: a generator of one word, since effects are pooled by the
+// hundred and each system keeps its own.
+using ParticleRng = std::minstd_rand;
+
 // A number picked between two bounds for each new particle. JSON: 2 or [1, 3].
 struct FloatRange {
   float min = 0.0f;
@@ -16,7 +20,7 @@ struct FloatRange {
   FloatRange() = default;
   FloatRange(float v) : min(v), max(v) {}  // NOLINT: a plain number is a fixed range
   FloatRange(float lo, float hi) : min(lo), max(hi) {}
-  float Pick(std::mt19937& rng) const {
+  float Pick(ParticleRng& rng) const {
     return min == max ? min : std::uniform_real_distribution<float>(min, max)(rng);
   }
 };
@@ -29,7 +33,7 @@ struct ColorRange {
   ColorRange() = default;
   ColorRange(const Color& c) : a(c), b(c) {}  // NOLINT: one colour is a fixed range
   ColorRange(const Color& lo, const Color& hi) : a(lo), b(hi) {}
-  Color Pick(std::mt19937& rng) const {
+  Color Pick(ParticleRng& rng) const {
     if (a == b) return a;
     return glm::mix(a, b, std::uniform_real_distribution<float>(0.0f, 1.0f)(rng));
   }

@@ -129,7 +129,7 @@ void ReadRenderer(Section s, ParticleSystem& ps) {
   s.Finish();
 }
 
-Vec3 RandomUnit(std::mt19937& rng) {
+Vec3 RandomUnit(ParticleRng& rng) {
   std::uniform_real_distribution<float> u(0.0f, 1.0f);
   const float z = 2.0f * u(rng) - 1.0f;
   const float phi = kTwoPi * u(rng);
@@ -265,7 +265,7 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
   });
 }
 
-std::mt19937& ParticleSystem::Rng() {
+ParticleRng& ParticleSystem::Rng() {
   if (!seeded_) {
     seeded_ = true;
     const uint64_t base = engine().options().seed;
@@ -283,7 +283,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::EmitOne(const Mat4& toWorld) {
   if (static_cast<int>(particles_.size()) >= maxParticles) return;
-  std::mt19937& rng = Rng();
+  ParticleRng& rng = Rng();
   std::uniform_real_distribution<float> u(0.0f, 1.0f);
   const float axisLength = glm::length(shapeDirection);
   const Vec3 axis = axisLength > 0.0f ? shapeDirection / axisLength : Vec3(0, 1, 0);

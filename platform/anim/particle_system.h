@@ -132,7 +132,7 @@ class ParticleSystem : public Component {
   void EmitWindow(double from, double to, bool includeFrom);
   void EmitOne(const Mat4& toWorld);
   void Integrate(float dt, const Mat4& toWorld);
-  std::mt19937& Rng();
+  ParticleRng& Rng();
   void Unlist();
 
   std::vector<ParticleState> particles_;
@@ -144,7 +144,7 @@ class ParticleSystem : public Component {
   bool paused_ = false;
   bool freshPlay_ = false;  // bursts at time 0 still to fire
   bool seeded_ = false;
-  std::mt19937 rng_;
+  ParticleRng rng_;
   ParticleWorld* world_ = nullptr;  // where it is listed while enabled
 };
 

@@ -1,5 +1,7 @@
 #include "platform/view/camera.h"
 
+#include <vector>
+
 #include "platform/core/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -7,12 +9,41 @@
 
 namespace plat {
 
+namespace {
+
+// The cameras that are on, so that finding the main one needs no walk through the scene.
+struct EnabledCameras {
+  std::vector<Ref<Camera>> list;
+};
+
+}  // namespace
+
+void Camera::OnEnable() { engine().Service<EnabledCameras>().list.emplace_back(this); }
+
+void Camera::OnDisable() {
+  std::erase_if(engine().Service<EnabledCameras>().list,
+                [this](const Ref<Camera>& c) { return !c || c.Get() == this; });
+}
+
 Camera* Camera::main() {
   Engine* engine = Engine::CurrentOrNull();
   if (!engine) return nullptr;
   Camera* best = nullptr;
+  int tied = 0;
+  for (const Ref<Camera>& ref : engine->Service<EnabledCameras>().list) {
+    Camera* c = ref.Get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!best || c->depth > best->depth) {
+      best = c;
+      tied = 1;
+    } else if (c->depth == best->depth) {
+      ++tied;
+    }
+  }
+  if (tied < 2) return best;
+  // Cameras of equal depth: the first in the scene's order wins.
   for (Camera* c : engine->scene().FindObjectsOfType<Camera>()) {
-    if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+    if (c->isActiveAndEnabled() && c->depth == best->depth) return c;
   }
   return best;
 }

@@ -38,6 +38,8 @@ class Camera : public Component {
   CameraView View(int drawableWidth, int drawableHeight) const;
 
   void Deserialize(FieldReader& fields) override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace plat

@@ -6,6 +6,7 @@
 
 #include "core/score.h"
 #include "frame/haptics.h"
+#include "platform/ui/canvas_group.h"
 #include "tests/game/game_ui_test_fixture.h"
 
 namespace {
@@ -179,6 +180,23 @@ TEST_F(LevelScreenTest, AFixedOrderSkipsThePerfumeChoiceAndHintsTheNextStep) {
   auto* tip = dynamic_cast<plat::RectTransform*>(ui->tipText->transform());
   EXPECT_EQ(tip->anchoredPosition(), ui->textPos + plat::Vec2(0, 40));
   EXPECT_EQ(Progression(), (std::vector<std::string>{"Complete:1", "Start:Palette"}));
+}
+
+TEST_F(LevelScreenTest, AfterAFixedOrderOpenedTheScreenTheNextOrderShowsItsPerfumes) {
+  // The first level of a run is a fixed order: the perfume panel never shows. The next
+  // customer's panel must come in all the same, its cards seen and taken.
+  Play(Row({S::Choose, S::Broken}, 1, 1));
+  EXPECT_FALSE(Shown(ui->perfumeAnimator.Get()));
+  Play(Row({S::Choose, S::Broken}), 2);
+  ASSERT_TRUE(Shown(ui->perfumeAnimator.Get()));
+  Seconds(0.5f);
+  auto* group = ui->perfumeAnimator->gameObject()->GetComponent<plat::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+  TapChoice(0);
+  Seconds(0.5f);
+  EXPECT_EQ(control->choosePerId, 0);
+  EXPECT_TRUE(Shown(ui->nextBtn.Get()));
 }
 
 TEST_F(LevelScreenTest, APickShowsNextAndTheMoodAsTheOrderKindSays) {

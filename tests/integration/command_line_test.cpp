@@ -57,7 +57,9 @@ TEST(CommandLineTest, BadArgumentsExitTwoWithUsage) {
        {"--frames", "--frames ten", "--bogus", "--lang fr", "--window 12", "--seed -1",
         "--ads maybe", "--script", "--frames 2147483648", "--frames 99999999999999999999",
         "--seed 99999999999999999999", "--data-dir ''", "--assets ''", "--script ''",
-        "--frames 1 --screenshot ''", "--frames 1 --screenshot shot.png"}) {
+        "--frames 1 --screenshot ''", "--frames 1 --screenshot shot.png", "--autoplay 0",
+        "--autoplay some", "--autoplay 3 --skill great", "--skill sloppy",
+        "--autoplay 1 --script x.txt", "--autoplay 1 --shots pictures"}) {
     Result r = RunGame(std::string("--headless ") + args);
     EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
     EXPECT_NE(r.output.find("usage: olfactra"), std::string::npos) << r.output;
