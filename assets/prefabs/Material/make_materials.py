@@ -382,8 +382,8 @@ def plate_lotus(look):
     return node("Plate_Lotus", children=dish_and_band(look) + petals)
 
 
-def glossy(colour, shine=70, spec=0.55, emission="#000000"):
-    return dict(color=colour, shininess=shine, specular=spec, emission=emission)
+def glossy(colour, shine=70, specular=0.55, emission="#000000"):
+    return dict(color=colour, shininess=shine, specular=specular, emission=emission)
 
 
 PLATE_LOOKS = {
